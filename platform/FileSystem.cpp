@@ -1,0 +1,262 @@
+#include "platform/FileSystem.hpp"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace FileSystem {
+namespace {
+
+[[noreturn]] void throwErrno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+// Closes on every way out; an error while closing is ignored.
+struct Descriptor {
+  int fd;
+  explicit Descriptor(int d) : fd(d) {}
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+};
+
+int openForReading(const std::string& path, int extraFlags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwErrno(path);
+  return fd;
+}
+
+// Reads until maxBytes or end of file.
+std::string readFrom(int fd, std::size_t maxBytes, const std::string& path) {
+  std::string data;
+  std::size_t chunk = 1 << 16;
+  while (data.size() < maxBytes) {
+    std::size_t want = std::min(chunk, maxBytes - data.size());
+    std::size_t old = data.size();
+    data.resize(old + want);
+    ssize_t got = ::read(fd, data.data() + old, want);
+    if (got < 0) {
+      data.resize(old);
+      if (errno == EINTR) continue;
+      throwErrno(path);
+    }
+    data.resize(old + static_cast<std::size_t>(got));
+    if (got == 0) break;
+    if (chunk < (1u << 22)) chunk *= 2;
+  }
+  return data;
+}
+
+}  // namespace
+
+std::string readUpTo(const std::string& path, std::size_t maxBytes) {
+  Descriptor d(openForReading(path, 0));
+  return readFrom(d.fd, maxBytes, path);
+}
+
+std::string readWhole(const std::string& path) {
+  Descriptor d(openForReading(path, 0));
+  return readFrom(d.fd, SIZE_MAX, path);
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  Descriptor d(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return std::nullopt;
+  try {
+    std::string data = readFrom(fd, maxBytes + 1, path);
+    if (data.size() > maxBytes) return std::nullopt;  // grew while we read
+    return data;
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+}
+
+void createDirectories(const std::string& path) {
+  if (path.empty() || isDirectory(path)) return;
+  std::string parent = deletingLastPathComponent(path);
+  if (!parent.empty() && parent != path) createDirectories(parent);
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) throwErrno(path);
+}
+
+void writeAtomically(const std::string& path, std::string_view bytes, bool createFolders) {
+  std::string folder = deletingLastPathComponent(path);
+  if (createFolders && !folder.empty()) createDirectories(folder);
+  std::string temporary = path + ".tmp-XXXXXX";
+  std::vector<char> name(temporary.begin(), temporary.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) throwErrno(path);
+  std::string tempPath(name.data());
+  auto fail = [&](int error) {
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+    errno = error;
+    throwErrno(path);
+  };
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  ::fchmod(fd, 0644);
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(tempPath.c_str());
+    errno = error;
+    throwErrno(path);
+  }
+  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(tempPath.c_str());
+    errno = error;
+    throwErrno(path);
+  }
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+namespace {
+std::string_view trimmingTrailingSlashes(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return path;
+}
+}  // namespace
+
+std::string lastPathComponent(std::string_view path) {
+  path = trimmingTrailingSlashes(path);
+  if (path == "/") return "/";
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string deletingLastPathComponent(std::string_view path) {
+  path = trimmingTrailingSlashes(path);
+  auto slash = path.rfind('/');
+  if (slash == std::string_view::npos) return "";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string pathExtension(std::string_view path) {
+  std::string last = lastPathComponent(path);
+  auto dot = last.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) return "";
+  return last.substr(dot + 1);
+}
+
+std::string deletingPathExtension(std::string_view path) {
+  std::string extension = pathExtension(path);
+  std::string trimmed(trimmingTrailingSlashes(path));
+  if (extension.empty()) return trimmed;
+  return trimmed.substr(0, trimmed.size() - extension.size() - 1);
+}
+
+std::string appendingPathComponent(std::string_view path, std::string_view component) {
+  std::string result(path);
+  if (!result.empty() && result.back() != '/') result += '/';
+  while (!component.empty() && component.front() == '/') component.remove_prefix(1);
+  result += component;
+  return result;
+}
+
+std::string standardized(std::string_view path) {
+  bool absolute = !path.empty() && path.front() == '/';
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!absolute) {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result = absolute ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) result += '/';
+    result += parts[i];
+  }
+  if (result.empty()) result = absolute ? "/" : ".";
+  return result;
+}
+
+std::string resolvingSymlinks(std::string_view path) {
+  std::string whole = standardized(path);
+  std::string existing = whole;
+  std::string rest;
+  // Walk up to the longest prefix that exists, resolve it, and put the rest back.
+  while (true) {
+    char buffer[PATH_MAX];
+    if (::realpath(existing.c_str(), buffer) != nullptr) {
+      std::string resolved(buffer);
+      return rest.empty() ? resolved : standardized(appendingPathComponent(resolved, rest));
+    }
+    std::string parent = deletingLastPathComponent(existing);
+    if (parent.empty() || parent == existing) return whole;
+    std::string last = lastPathComponent(existing);
+    rest = rest.empty() ? last : last + "/" + rest;
+    existing = parent;
+  }
+}
+
+std::optional<std::string> homeDirectoryOfRealUser() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+         buffer.size() < (1u << 20)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
+}  // namespace FileSystem

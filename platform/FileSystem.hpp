@@ -1,0 +1,51 @@
+// Files and paths: the platform's file handle, file manager and path operations.
+// Errors travel as std::system_error carrying the errno of the failed call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace FileSystem {
+
+// Reads at most maxBytes from the start of the file through one descriptor, in as many
+// read calls as the kernel needs. Throws when the file cannot be opened or read.
+std::string readUpTo(const std::string& path, std::size_t maxBytes);
+
+// Reads the whole file. Throws when it cannot be opened or read.
+std::string readWhole(const std::string& path);
+
+// Reads the file only when the path (after following links) names a regular file of at
+// most maxBytes; opens without blocking and never reads past maxBytes + 1 bytes.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
+
+// Writes through a temporary file in the target's folder, flushed and renamed over the target,
+// so readers see the old or the new contents, never a torn file.
+void writeAtomically(const std::string& path, std::string_view bytes, bool createFolders = false);
+
+// Creates the folder and its missing parents. Throws on failure.
+void createDirectories(const std::string& path);
+
+bool exists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);  // follows links
+std::optional<std::uint64_t> fileSize(const std::string& path);  // follows links
+
+// Path components, as the platform's URL path operations see them.
+std::string lastPathComponent(std::string_view path);
+std::string deletingLastPathComponent(std::string_view path);
+std::string pathExtension(std::string_view path);
+std::string deletingPathExtension(std::string_view path);
+std::string appendingPathComponent(std::string_view path, std::string_view component);
+
+// Removes "." components, resolves ".." lexically and collapses repeated slashes.
+std::string standardized(std::string_view path);
+
+// Resolves symbolic links in the longest existing prefix of the path, then standardises.
+std::string resolvingSymlinks(std::string_view path);
+
+// The user's home folder from the user database entry of the real user id, never $HOME.
+std::optional<std::string> homeDirectoryOfRealUser();
+
+}  // namespace FileSystem
