@@ -1,0 +1,101 @@
+#include "preview/PreviewProvider.hpp"
+
+#include "html/MarkdownHTMLWriter.hpp"
+#include "markdown/ExportMarkdownParser.hpp"
+#include "markdown/MarkdownFrontMatterParser.hpp"
+#include "platform/FileSystem.hpp"
+#include "platform/Text.hpp"
+#include "preview/QuickLookPreviewSettings.hpp"
+
+namespace {
+
+// "\r\n" first, then every remaining "\r", become "\n", in one pass.
+std::u16string normalizingLineEnds(std::u16string text) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\r') {
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      c = u'\n';
+    }
+    text[out++] = c;
+  }
+  text.resize(out);
+  return text;
+}
+
+std::u16string_view droppingFrontMatter(std::u16string_view text) {
+  auto frontMatter = MarkdownFrontMatterParser::parse(text);
+  if (!frontMatter) return text;
+  return text.substr(std::min(frontMatter->range.end(), text.size()));
+}
+
+std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) break;
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+std::u16string PreviewProvider::readText(const URL& url) {
+  std::string bytes = FileSystem::readUpTo(url.path(), maximumFileBytes);
+  if (auto text = Text::decodeUTF8Strict(bytes)) return std::move(*text);
+  // The cap may have cut a multi-byte character.
+  std::string_view shortened(bytes.data(), bytes.size() - std::min<std::size_t>(3, bytes.size()));
+  if (auto text = Text::decodeUTF8Strict(shortened)) return std::move(*text);
+  return Text::decodeUTF8Repairing(bytes);
+}
+
+MarkdownHTMLStyle PreviewProvider::chosenStyle() {
+  auto location = QuickLookPreviewSettings::sharedFileURL();
+  if (!location) return MarkdownHTMLStyle::fallback();
+  // Only a regular file of bounded size: a FIFO or a device at that path must not stall the preview.
+  auto bytes = FileSystem::readRegularFile(*location, maximumSettingsBytes);
+  if (!bytes) return MarkdownHTMLStyle::fallback();
+  auto settings = QuickLookPreviewSettings::fromJSON(*bytes);
+  if (!settings || settings->version != 1) return MarkdownHTMLStyle::fallback();
+  return settings->style;
+}
+
+std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
+                                     const URL& folder) {
+  MarkdownHTMLWriter writer;
+  writer.style = style;
+  writer.title = std::move(title);
+  writer.baseURL = folder;
+  writer.embedsLocalImages = true;
+  writer.maximumEmbeddedImageBytes = maximumEmbeddedImageBytes;
+  writer.allowedImageRootURL = folder;
+
+  std::u16string normalized = normalizingLineEnds(std::move(text));
+  std::u16string stripped = ExportMarkdownParser::strippingHTMLComments(droppingFrontMatter(normalized));
+  std::u16string resolved = ExportMarkdownParser::resolvingExtensions(stripped);
+  std::vector<std::u16string_view> lines = splittingLines(resolved);
+  ExportDocument document{ExportMarkdownParser::parseBlocks(lines)};
+  return writer.html(document);
+}
+
+QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& request) {
+  const URL& fileURL = request.fileURL;
+  std::u16string text = readText(fileURL);
+  MarkdownHTMLStyle style = chosenStyle();
+  std::string path = fileURL.path();
+  std::string fileName = FileSystem::lastPathComponent(path);
+  std::u16string title = Text::fromUTF8(FileSystem::deletingPathExtension(fileName));
+  URL folder = URL::fileURL(FileSystem::deletingLastPathComponent(path), true);
+
+  auto finished = std::make_shared<const std::u16string>(page(std::move(text), style, std::move(title), folder));
+  QLPreviewReply reply(UTType::html, CGSize{900, 1100},
+                       [finished](QLPreviewReply&) { return Text::toUTF8(*finished); });
+  reply.stringEncoding = QLPreviewReply::StringEncoding::utf8;
+  reply.title = fileName;
+  return reply;
+}

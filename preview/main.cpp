@@ -1,1 +1,3 @@
-int main(){return 0;}
+#include "platform/QuickLook.hpp"
+
+int main(int argc, char** argv) { return NSExtensionMain(argc, argv); }

@@ -1,0 +1,39 @@
+#include "markdown/ExportDocument.hpp"
+
+#include "platform/Text.hpp"
+
+bool CanonicalText::equal(const std::u16string& a, const std::u16string& b) {
+  return Text::canonicallyEqual(a, b);
+}
+
+bool CanonicalText::equal(const std::optional<std::u16string>& a, const std::optional<std::u16string>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || Text::canonicallyEqual(*a, *b);
+}
+
+const ExportRun ExportRun::lineBreak = [] {
+  ExportRun run;
+  run.text = u"\n";
+  run.isLineBreak = true;
+  return run;
+}();
+
+bool ExportRun::operator==(const ExportRun& o) const {
+  return CanonicalText::equal(text, o.text) && bold == o.bold && italic == o.italic &&
+         strike == o.strike && code == o.code && highlight == o.highlight && link == o.link &&
+         isLineBreak == o.isLineBreak && CanonicalText::equal(math, o.math);
+}
+
+bool ExportListItem::operator==(const ExportListItem& o) const {
+  return runs == o.runs && checked == o.checked && children == o.children;
+}
+
+const char* rawValue(MarkdownTableAlignment alignment) {
+  switch (alignment) {
+    case MarkdownTableAlignment::none: return "none";
+    case MarkdownTableAlignment::left: return "left";
+    case MarkdownTableAlignment::center: return "center";
+    case MarkdownTableAlignment::right: return "right";
+  }
+  return "none";
+}

@@ -1,0 +1,117 @@
+// The document model: plain value records that the parsers build and the page writer reads.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/URL.hpp"
+
+// Strings compare by canonical equivalence, as the model's equality asks.
+struct CanonicalText {
+  static bool equal(const std::u16string& a, const std::u16string& b);
+  static bool equal(const std::optional<std::u16string>& a, const std::optional<std::u16string>& b);
+};
+
+struct ExportRun {
+  std::u16string text;
+  bool bold = false;
+  bool italic = false;
+  bool strike = false;
+  bool code = false;
+  bool highlight = false;
+  std::optional<URL> link;
+  bool isLineBreak = false;
+  std::optional<std::u16string> math;
+
+  // A hard line break is always this value.
+  static const ExportRun lineBreak;
+
+  bool operator==(const ExportRun& other) const;
+};
+
+enum class MarkdownTableAlignment { none, left, center, right };
+const char* rawValue(MarkdownTableAlignment alignment);
+
+using ExportRuns = std::vector<ExportRun>;
+
+struct ExportTable {
+  std::vector<ExportRuns> headers;
+  std::vector<MarkdownTableAlignment> alignments;
+  std::vector<std::vector<ExportRuns>> rows;
+  bool operator==(const ExportTable&) const = default;
+};
+
+struct ExportBlock;
+
+struct ExportListItem {
+  ExportRuns runs;
+  std::optional<bool> checked;
+  std::vector<ExportBlock> children;
+  bool operator==(const ExportListItem& other) const;
+};
+
+struct ExportBlock {
+  struct Heading {
+    std::int64_t level;
+    ExportRuns runs;
+    bool operator==(const Heading&) const = default;
+  };
+  struct Paragraph {
+    ExportRuns runs;
+    bool operator==(const Paragraph&) const = default;
+  };
+  struct List {
+    bool ordered;
+    std::int64_t start;
+    std::vector<ExportListItem> items;
+    bool operator==(const List&) const = default;
+  };
+  struct Code {
+    std::optional<std::u16string> language;
+    std::u16string text;
+    bool operator==(const Code& o) const {
+      return CanonicalText::equal(language, o.language) && CanonicalText::equal(text, o.text);
+    }
+  };
+  struct Quote {
+    std::vector<ExportBlock> blocks;
+    bool operator==(const Quote&) const = default;
+  };
+  struct Table {
+    ExportTable table;
+    bool operator==(const Table&) const = default;
+  };
+  struct Image {
+    std::u16string source;
+    std::u16string alt;
+    bool operator==(const Image& o) const {
+      return CanonicalText::equal(source, o.source) && CanonicalText::equal(alt, o.alt);
+    }
+  };
+  struct Math {
+    std::u16string source;
+    bool operator==(const Math& o) const { return CanonicalText::equal(source, o.source); }
+  };
+  struct Diagram {
+    std::u16string source;
+    bool operator==(const Diagram& o) const { return CanonicalText::equal(source, o.source); }
+  };
+  struct Rule {
+    bool operator==(const Rule&) const = default;
+  };
+
+  using Value = std::variant<Heading, Paragraph, List, Code, Quote, Table, Image, Math, Diagram, Rule>;
+  Value value;
+
+  template <class Case>
+  ExportBlock(Case c) : value(std::move(c)) {}  // NOLINT: a block is any of its cases
+  bool operator==(const ExportBlock& other) const { return value == other.value; }
+};
+
+struct ExportDocument {
+  std::vector<ExportBlock> blocks;
+  bool operator==(const ExportDocument&) const = default;
+};

@@ -1,0 +1,30 @@
+// The block parser's entry points that other stages share.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "markdown/ExportDocument.hpp"
+
+namespace ExportMarkdownParser {
+
+// Lines of the current block level (no line feeds inside) to blocks.
+std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines);
+
+// Whether a raw line would open a block other than a paragraph or a table.
+bool startsNewBlock(std::u16string_view line);
+
+// Whether the whole line is one image: (alt, source).
+std::optional<std::pair<std::u16string, std::u16string>> standaloneImage(std::u16string_view line);
+
+// Removes HTML comments outside fenced code.
+std::u16string strippingHTMLComments(std::u16string_view text);
+
+// Turns the supported HTML and extension syntax into Markdown.
+std::u16string resolvingExtensions(std::u16string_view text);
+
+}  // namespace ExportMarkdownParser

@@ -1,0 +1,24 @@
+// Extended grapheme clusters ("characters") over UTF-16, with an ASCII fast path:
+// most documents are ASCII and never reach the break iterator.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Graphemes {
+
+// Offset of the boundary that follows `offset`, itself a boundary; text.size() at the end.
+std::size_t nextBoundary(std::u16string_view text, std::size_t offset);
+
+// Offsets of every cluster boundary, 0 and text.size() included.
+std::vector<std::uint32_t> boundaries(std::u16string_view text);
+
+bool isBoundary(std::u16string_view text, std::size_t offset);
+std::size_t count(std::u16string_view text);
+
+// Prefix and suffix tests that only match whole characters: «>» is not a prefix of «>◌́».
+bool hasPrefix(std::u16string_view text, std::u16string_view prefix);
+bool hasSuffix(std::u16string_view text, std::u16string_view suffix);
+
+}  // namespace Graphemes

@@ -1,0 +1,3 @@
+#include "platform/QuickLook.hpp"
+
+const UTType UTType::html{"public.html"};

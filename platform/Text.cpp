@@ -1,0 +1,219 @@
+#include "platform/Text.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+namespace Text {
+
+namespace {
+
+bool isASCII(std::string_view bytes) {
+  for (unsigned char c : bytes)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+std::u16string asciiToUTF16(std::string_view bytes) {
+  std::u16string out(bytes.size(), u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
+  return out;
+}
+
+std::optional<std::u16string> decodeUTF8(std::string_view bytes, bool repair) {
+  if (isASCII(bytes)) return asciiToUTF16(bytes);
+  // ICU takes int32 lengths; the previewed text is capped far below that.
+  std::u16string out(bytes.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  if (repair) {
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, bytes.data(),
+                         static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
+  } else {
+    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, bytes.data(),
+                  static_cast<int32_t>(bytes.size()), &status);
+  }
+  if (U_FAILURE(status)) return std::nullopt;
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::u16string> decodeUTF8Strict(std::string_view bytes) {
+  auto text = decodeUTF8(bytes, false);
+  if (text && !text->empty() && (*text)[0] == u'\uFEFF') text->erase(0, 1);
+  return text;
+}
+
+std::u16string decodeUTF8Repairing(std::string_view bytes) {
+  return decodeUTF8(bytes, true).value_or(std::u16string());
+}
+
+std::u16string fromUTF8(std::string_view bytes) { return decodeUTF8Repairing(bytes); }
+
+void appendUTF8(std::string& out, std::u16string_view text) {
+  out.reserve(out.size() + text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char16_t u = text[i];
+    if (u < 0x80) {
+      // Copy the ASCII run in one go.
+      std::size_t j = i;
+      while (j < text.size() && text[j] < 0x80) out.push_back(static_cast<char>(text[j++]));
+      i = j;
+      continue;
+    }
+    Scalar s = scalarAt(text, i);
+    char32_t c = s.value;
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    i += s.length;
+  }
+}
+
+std::string toUTF8(std::u16string_view text) {
+  std::string out;
+  appendUTF8(out, text);
+  return out;
+}
+
+Scalar scalarAt(std::u16string_view text, std::size_t i) {
+  char16_t u = text[i];
+  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF) {
+    return {static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00)), 2};
+  }
+  return {u, 1};
+}
+
+Scalar scalarBefore(std::u16string_view text, std::size_t i) {
+  char16_t u = text[i - 1];
+  if (u >= 0xDC00 && u <= 0xDFFF && i >= 2 && text[i - 2] >= 0xD800 && text[i - 2] <= 0xDBFF) {
+    return {static_cast<char32_t>(0x10000 + ((text[i - 2] - 0xD800) << 10) + (u - 0xDC00)), 2};
+  }
+  return {u, 1};
+}
+
+bool isWhitespace(char32_t c) {
+  if (c < 0x80) return c == u' ' || c == u'\t';
+  return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+  return isWhitespace(c) || (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+namespace {
+template <bool (*Member)(char32_t)>
+std::u16string_view trimStart(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    Scalar s = scalarAt(text, i);
+    if (!Member(s.value)) break;
+    i += s.length;
+  }
+  return text.substr(i);
+}
+template <bool (*Member)(char32_t)>
+std::u16string_view trimEnd(std::u16string_view text) {
+  std::size_t n = text.size();
+  while (n > 0) {
+    Scalar s = scalarBefore(text, n);
+    if (!Member(s.value)) break;
+    n -= s.length;
+  }
+  return text.substr(0, n);
+}
+}  // namespace
+
+std::u16string_view trimmed(std::u16string_view text) {
+  return trimEnd<isWhitespace>(trimStart<isWhitespace>(text));
+}
+std::u16string_view trimmedWithNewlines(std::u16string_view text) {
+  return trimEnd<isWhitespaceOrNewline>(trimStart<isWhitespaceOrNewline>(text));
+}
+std::u16string_view trimmedStart(std::u16string_view text) { return trimStart<isWhitespace>(text); }
+std::u16string_view trimmedEnd(std::u16string_view text) { return trimEnd<isWhitespace>(text); }
+bool isBlank(std::u16string_view text) { return trimmed(text).empty(); }
+
+bool hasWhiteSpaceProperty(char32_t c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }
+bool hasNumericType(char32_t c) {
+  return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+bool isLetter(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
+bool isMark(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
+bool isNumber(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
+bool isAlphanumeric(char32_t c) { return isLetter(c) || isMark(c) || isNumber(c); }
+
+std::u16string lowercased(std::u16string_view text) {
+  bool ascii = true;
+  for (char16_t u : text)
+    if (u >= 0x80) {
+      ascii = false;
+      break;
+    }
+  std::u16string out(text);
+  if (ascii) {
+    for (auto& u : out)
+      if (u >= u'A' && u <= u'Z') u = static_cast<char16_t>(u + 32);
+    return out;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t needed = u_strToLower(nullptr, 0, reinterpret_cast<const UChar*>(text.data()),
+                                static_cast<int32_t>(text.size()), "", &status);
+  out.assign(static_cast<std::size_t>(needed), u'\0');
+  status = U_ZERO_ERROR;
+  u_strToLower(reinterpret_cast<UChar*>(out.data()), needed,
+               reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), "",
+               &status);
+  if (U_FAILURE(status)) return std::u16string(text);
+  return out;
+}
+
+bool canonicallyEqual(std::u16string_view a, std::u16string_view b) {
+  if (a == b) return true;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return false;
+  icu::UnicodeString ua(false, reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()));
+  icu::UnicodeString ub(false, reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+  icu::UnicodeString na = nfd->normalize(ua, status);
+  icu::UnicodeString nb = nfd->normalize(ub, status);
+  return U_SUCCESS(status) && na == nb;
+}
+
+std::u16string replacingOccurrences(std::u16string_view text, std::u16string_view from,
+                                    std::u16string_view to) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  while (true) {
+    std::size_t hit = text.find(from, start);
+    if (hit == std::u16string_view::npos) break;
+    out.append(text.substr(start, hit - start));
+    out.append(to);
+    start = hit + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+std::u16string decimal(std::int64_t value) {
+  std::string digits = std::to_string(value);
+  return asciiToUTF16(digits);
+}
+
+}  // namespace Text
