@@ -1,4 +1,4 @@
-// Minimal stages that keep the pipeline whole until the full parsers land.
+// Minimal block stages that keep the pipeline whole until the full parsers land.
 #include "markdown/ExportInlineParser.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/MarkdownCodeFenceSyntax.hpp"
@@ -21,30 +21,11 @@ std::optional<std::pair<std::u16string, std::u16string>> standaloneImage(std::u1
   return std::nullopt;
 }
 std::u16string strippingHTMLComments(std::u16string_view text) { return std::u16string(text); }
-std::u16string resolvingExtensions(std::u16string_view text) { return std::u16string(text); }
 
 }  // namespace ExportMarkdownParser
 
 namespace ExportInlineParser {
-
-ExportRuns parse(std::u16string_view text) {
-  ExportRun run;
-  run.text = std::u16string(text);
-  return {run};
-}
-
-std::u16string plainText(const ExportRuns& runs) {
-  std::u16string text;
-  for (const auto& run : runs) text += run.isLineBreak ? u" " : run.text;
-  return text;
-}
-
 std::u16string destination(std::u16string_view raw) { return std::u16string(Text::trimmed(raw)); }
-
-std::pair<std::u16string, std::vector<std::u16string>> extractingMath(std::u16string_view text) {
-  return {std::u16string(text), {}};
-}
-
 }  // namespace ExportInlineParser
 
 namespace MarkdownCodeFenceSyntax {
