@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "platform/Graphemes.hpp"
+#include "platform/Text.hpp"
+
+namespace {
+
+TEST(TextDecoding, StrictRefusesIllFormedAndDropsByteOrderMark) {
+  EXPECT_EQ(Text::decodeUTF8Strict("a\xC3\xA9z"), u"aéz");
+  EXPECT_EQ(Text::decodeUTF8Strict("\xEF\xBB\xBF# Title"), u"# Title");
+  EXPECT_EQ(Text::decodeUTF8Strict("\xF0\x9F\x98\x80"), u"\U0001F600");
+  for (const char* bad : {"\xC3", "a\xFF", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"})
+    EXPECT_FALSE(Text::decodeUTF8Strict(bad)) << bad;
+  EXPECT_EQ(Text::decodeUTF8Strict(""), u"");
+}
+
+TEST(TextDecoding, RepairReplacesEachMaximalSubpart) {
+  EXPECT_EQ(Text::decodeUTF8Repairing("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Text::decodeUTF8Repairing("a\xE2\x82"), u"a\uFFFD");
+  EXPECT_EQ(Text::decodeUTF8Repairing(std::string_view("x\0y", 3)), std::u16string(u"x\0y", 3));
+}
+
+TEST(TextDecoding, RoundTripsAndRepairsLoneSurrogates) {
+  std::u16string text = u"ascii é 中 \U0001F600";
+  EXPECT_EQ(Text::decodeUTF8Strict(Text::toUTF8(text)), text);
+  EXPECT_EQ(Text::toUTF8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(TextTrimming, TheTwoSets) {
+  struct Case {
+    std::u16string input, trimmed, withNewlines;
+  };
+  const Case cases[] = {
+      {u" \t a b \t", u"a b", u"a b"},
+      {u"\u00A0\u3000x\u2009", u"x", u"x"},
+      {u"\nx\n", u"\nx\n", u"x"},
+      {u"\u2028x\u0085\r", u"\u2028x\u0085\r", u"x"},
+      {u" \u0301x", u"\u0301x", u"\u0301x"},  // a combining mark is not white space
+      {u"\u200Bx", u"\u200Bx", u"\u200Bx"},   // zero width space is not a space separator
+      {u"   ", u"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text::trimmed(c.input), c.trimmed);
+    EXPECT_EQ(Text::trimmedWithNewlines(c.input), c.withNewlines);
+  }
+}
+
+TEST(TextProperties, ScalarTests) {
+  EXPECT_TRUE(Text::hasWhiteSpaceProperty(U'\n'));
+  EXPECT_TRUE(Text::hasWhiteSpaceProperty(U'\u2028'));
+  EXPECT_FALSE(Text::hasWhiteSpaceProperty(U'\u200B'));
+  EXPECT_TRUE(Text::isAlphabetic(U'é'));
+  EXPECT_FALSE(Text::isAlphabetic(U'1'));
+  EXPECT_TRUE(Text::hasNumericType(U'½'));
+  EXPECT_TRUE(Text::isMark(U'\u0301'));
+  EXPECT_TRUE(Text::isNumber(U'٣'));
+}
+
+TEST(TextCase, FullLowerCasing) {
+  EXPECT_EQ(Text::lowercased(u"HeLLo"), u"hello");
+  EXPECT_EQ(Text::lowercased(u"ÀÉÎ"), u"àéî");
+  EXPECT_EQ(Text::lowercased(u"\u0130"), u"i\u0307");  // one letter becomes two scalars
+}
+
+TEST(TextEquality, CanonicalEquivalence) {
+  EXPECT_TRUE(Text::canonicallyEqual(u"\u00E9", u"e\u0301"));
+  EXPECT_FALSE(Text::canonicallyEqual(u"e", u"e\u0301"));
+}
+
+TEST(Graphemes, BoundariesWithAndWithoutFastPath) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::uint32_t> boundaries;
+  };
+  const Case cases[] = {
+      {u"", {0}},
+      {u"abc", {0, 1, 2, 3}},
+      {u"a\r\nb", {0, 1, 3, 4}},
+      {u"e\u0301x", {0, 2, 3}},
+      {u"\U0001F600a", {0, 2, 3}},
+      {u"\U0001F1E9\U0001F1EA\U0001F1EB", {0, 4, 6}},  // flag pairs
+      {u"\U0001F469\u200D\U0001F4BB!", {0, 5, 6}},     // a joined emoji sequence
+      {u"\u0915\u094D\u0937", {0, 3}},  // a conjunct stays one character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Graphemes::boundaries(c.text), c.boundaries);
+    EXPECT_EQ(Graphemes::count(c.text), c.boundaries.size() - 1);
+  }
+}
+
+TEST(Graphemes, PrefixAndSuffixMatchWholeCharacters) {
+  EXPECT_TRUE(Graphemes::hasPrefix(u"> quote", u">"));
+  EXPECT_FALSE(Graphemes::hasPrefix(u">\u0338 not a quote", u">"));
+  EXPECT_FALSE(Graphemes::hasPrefix(u"#\u20E3 keycap", u"#"));
+  EXPECT_TRUE(Graphemes::hasSuffix(u"abc)", u")"));
+  EXPECT_FALSE(Graphemes::hasSuffix(u"a\u0301", u"\u0301"));
+  EXPECT_FALSE(Graphemes::hasPrefix(u"\r\n", u"\r"));
+  EXPECT_TRUE(Graphemes::hasPrefix(u"ab", u""));
+}
+
+}  // namespace
