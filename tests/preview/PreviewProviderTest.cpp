@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/Text.hpp"
+#include "preview/PreviewProvider.hpp"
+#include "preview/QuickLookPreviewSettings.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace {
+
+constexpr std::size_t cap = PreviewProvider::maximumFileBytes;
+
+std::u16string readText(const std::string& path) { return PreviewProvider::readText(URL::fileURL(path)); }
+
+std::string previewData(const std::string& path, std::string* title = nullptr) {
+  PreviewProvider provider;
+  QLPreviewReply reply = provider.providePreview({URL::fileURL(path)});
+  EXPECT_EQ(reply.contentType, UTType::html);
+  EXPECT_EQ(reply.contentSize, (CGSize{900, 1100}));
+  EXPECT_EQ(reply.stringEncoding, QLPreviewReply::StringEncoding::utf8);
+  if (title) *title = reply.title;
+  return reply.data();
+}
+
+TEST(PreviewReading, OnlyTheFirstFourMebibytesAreRead) {
+  TemporaryFolder folder;
+  std::string path = folder.write("big.md", std::string(cap, 'a') + "beyond");
+  EXPECT_EQ(readText(path).size(), cap);
+}
+
+TEST(PreviewReading, CutCharacterVariants) {
+  const std::string grin = "\xF0\x9F\x98\x80";  // four bytes
+  struct Case {
+    std::string prefixEnd;  // the last bytes before the character
+    std::size_t keptOfCharacter;
+    std::u16string expectedEnd;
+    std::size_t expectedLength;
+  };
+  const Case cases[] = {
+      {"aa", 3, u"aa", cap - 3},
+      {"aa", 2, u"a", cap - 3},
+      {"aa", 1, u"", cap - 3},
+      {"\xE2\x82\xAC", 1, u"\u20AC\uFFFD", 0},  // dropping three bytes cuts the euro sign in turn
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    std::size_t filler = cap - c.keptOfCharacter - c.prefixEnd.size();
+    std::string path = folder.write("cut.md", std::string(filler, 'a') + c.prefixEnd + grin + "more");
+    std::u16string text = readText(path);
+    EXPECT_TRUE(std::u16string_view(text).ends_with(c.expectedEnd)) << c.keptOfCharacter;
+    if (c.expectedLength) EXPECT_EQ(text.size(), c.expectedLength);
+  }
+}
+
+TEST(PreviewReading, ShortInvalidFilesAndUnreadableFiles) {
+  TemporaryFolder folder;
+  EXPECT_EQ(readText(folder.write("one.md", "\xFF")), u"");
+  EXPECT_EQ(readText(folder.write("two.md", "\xC3\x28")), u"");
+  // A fault among the last three bytes costs those bytes; one further in is repaired.
+  EXPECT_EQ(readText(folder.write("five.md", "ab\xFF" "cd")), u"ab");
+  EXPECT_EQ(readText(folder.write("seven.md", "ab\xFF" "cdef")), u"ab\uFFFDcdef");
+  EXPECT_THROW(readText(folder / "missing.md"), std::system_error);
+  EXPECT_THROW(readText(folder.path()), std::system_error);
+}
+
+TEST(PreviewReply, TitlesAndEmptyDocument) {
+  TemporaryFolder folder;
+  std::string title;
+  std::string page = previewData(folder.write("Read me.md", ""), &title);
+  EXPECT_EQ(title, "Read me.md");
+  EXPECT_NE(page.find("<title>Read me</title>"), std::string::npos);
+  EXPECT_NE(page.find("<main class=\"markdown-body\">\n</main>"), std::string::npos);
+  previewData(folder.write("a.b.md", "x"), &title);
+  EXPECT_EQ(title, "a.b.md");
+  EXPECT_NE(previewData(folder / "a.b.md").find("<title>a.b</title>"), std::string::npos);
+}
+
+TEST(PreviewPipeline, MixedLineEndsGiveTheSameLines) {
+  MarkdownHTMLStyle style = MarkdownHTMLStyle::fallback();
+  URL folder = URL::fileURL("/tmp/", true);
+  EXPECT_EQ(PreviewProvider::page(u"a\r\nb\rc\nd", style, u"t", folder),
+            PreviewProvider::page(u"a\nb\nc\nd", style, u"t", folder));
+  EXPECT_EQ(PreviewProvider::page(u"a\r\rb", style, u"t", folder),
+            PreviewProvider::page(u"a\n\nb", style, u"t", folder));
+}
+
+class PreviewSettingsChoice : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
+  void writeSettings(const std::string& bytes) {
+    config.write("quorvel/Library/Application Support/QuickLookPreviewSettings.json", bytes);
+  }
+  std::string settingsPath() const {
+    return config / "quorvel/Library/Application Support/QuickLookPreviewSettings.json";
+  }
+  TemporaryFolder config;
+};
+
+TEST_F(PreviewSettingsChoice, UnusableSettingsGiveTheFallbackStyle) {
+  QuickLookPreviewSettings dark;
+  dark.style.colorScheme = MarkdownHTMLStyle::ColorScheme::dark;
+  dark.style.fontSize = 20;
+  std::string valid = dark.encode().dump();
+
+  EXPECT_EQ(PreviewProvider::chosenStyle(), MarkdownHTMLStyle::fallback());  // no file
+  writeSettings(valid);
+  EXPECT_EQ(PreviewProvider::chosenStyle(), dark.style);
+
+  dark.version = 2;
+  for (const std::string& bytes : {dark.encode().dump(), std::string("not json"), std::string("{}"),
+                                   valid + std::string(PreviewProvider::maximumSettingsBytes, ' ')}) {
+    writeSettings(bytes);
+    EXPECT_EQ(PreviewProvider::chosenStyle(), MarkdownHTMLStyle::fallback()) << bytes.substr(0, 40);
+  }
+}
+
+TEST_F(PreviewSettingsChoice, OnlyARegularFileIsRead) {
+  std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
+  ASSERT_EQ(::mkfifo(settingsPath().c_str(), 0600), 0);  // would block a plain read forever
+  EXPECT_EQ(PreviewProvider::chosenStyle(), MarkdownHTMLStyle::fallback());
+  std::filesystem::remove(settingsPath());
+  std::filesystem::create_symlink("/dev/zero", settingsPath());
+  EXPECT_EQ(PreviewProvider::chosenStyle(), MarkdownHTMLStyle::fallback());
+  std::filesystem::remove(settingsPath());
+  std::filesystem::create_directory(settingsPath());
+  EXPECT_EQ(PreviewProvider::chosenStyle(), MarkdownHTMLStyle::fallback());
+}
+
+TEST(PreviewConcurrency, ParallelRequestsGiveTheSamePagesAsSequentialOnes) {
+  TemporaryFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) {
+    std::string text = "# Document " + std::to_string(i) + "\n\n";
+    for (int j = 0; j <= i * 50; ++j) text += "Line *" + std::to_string(j) + "* with `code` and [a link](x.md)\n";
+    paths.push_back(folder.write("doc" + std::to_string(i) + ".md", text));
+  }
+  std::vector<std::string> sequential;
+  for (const auto& path : paths) sequential.push_back(previewData(path));
+  std::vector<std::string> parallel(paths.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    threads.emplace_back([&, i] { parallel[i] = previewData(paths[i]); });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(parallel, sequential);
+}
+
+}  // namespace
