@@ -1,0 +1,16 @@
+// A deterministic generator of realistic Markdown: prose with inline styles and links, lists and
+// task lists, quotes, tables, fenced code in a dozen languages, math, footnotes, some inline HTML.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Corpus {
+
+enum class Variant { mixed, codeHeavy, tableHeavy };
+
+// Returns about `size` bytes of Markdown; the same arguments give the same text.
+std::string generate(std::size_t size, Variant variant = Variant::mixed);
+
+}  // namespace Corpus
