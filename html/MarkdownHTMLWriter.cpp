@@ -1,34 +1,68 @@
 #include "html/MarkdownHTMLWriter.hpp"
 
-// Minimal page until the full writer lands: the fixed template around escaped paragraphs.
+#include "html/Anchors.hpp"
+#include "html/BlockWriter.hpp"
+#include "html/HTMLEscaping.hpp"
+#include "html/ImageSources.hpp"
+#include "html/Stylesheet.hpp"
+
+namespace {
+
+constexpr std::u16string_view pageStart =
+    u"<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    u"<meta name=\"generator\" content=\"Quorvel\">\n<title>";
+constexpr std::u16string_view afterTitle = u"</title>\n<style>\n";
+constexpr std::u16string_view afterStylesheet =
+    u"\n</style>\n</head>\n<body>\n<main class=\"markdown-body\">\n";
+constexpr std::u16string_view pageEnd = u"</main>\n</body>\n</html>\n";
+
+}  // namespace
+
+// One buffer for the whole page: the body is written in place after the head.
 std::u16string MarkdownHTMLWriter::html(const ExportDocument& document) const {
-  std::u16string body;
-  for (const auto& block : document.blocks) {
-    if (auto* p = std::get_if<ExportBlock::Paragraph>(&block.value)) {
-      body += u"<p>";
-      for (const auto& run : p->runs) body += escape(run.text);
-      body += u"</p>\n";
-    }
-  }
-  return u"<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         u"<meta name=\"generator\" content=\"Quorvel\">\n<title>" +
-         escape(title) + u"</title>\n<style>\n\n</style>\n</head>\n<body>\n<main class=\"markdown-body\">\n" +
-         body + u"</main>\n</body>\n</html>\n";
+  std::u16string page;
+  page.reserve(16384);
+  page += pageStart;
+  HTMLEscaping::append(page, title);
+  page += afterTitle;
+  Stylesheet::append(page, style);
+  page += afterStylesheet;
+  BlockWriter(*this, page).append(document.blocks);
+  page += pageEnd;
+  return page;
+}
+
+std::u16string MarkdownHTMLWriter::stylesheet() const {
+  std::u16string css;
+  Stylesheet::append(css, style);
+  return css;
+}
+
+std::u16string MarkdownHTMLWriter::imageSource(std::u16string_view reference) const {
+  std::u16string value;
+  ImageEmbedding(*this, value).appendSource(reference, false);
+  return value;
 }
 
 std::u16string MarkdownHTMLWriter::escape(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&#39;"; break;
-      default: out.push_back(c);
-    }
-  }
+  HTMLEscaping::append(out, text);
   return out;
 }
+
+std::u16string MarkdownHTMLWriter::uniqueAnchor(std::u16string_view text, AnchorTable& used) {
+  return Anchors::uniqueAnchor(text, used);
+}
+
+std::optional<URL> MarkdownHTMLWriter::localImageURL(std::u16string_view reference,
+                                                     const std::optional<URL>& folder) {
+  return ImageSources::localImageURL(reference, folder);
+}
+
+bool MarkdownHTMLWriter::isAllowedImage(const URL& file, const URL& folder) {
+  return ImageSources::isAllowedImage(file, folder);
+}
+
+std::string MarkdownHTMLWriter::mimeType(const URL& url) { return std::string(ImageSources::mimeType(url)); }

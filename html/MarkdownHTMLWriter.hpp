@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "markdown/ExportDocument.hpp"
+#include "platform/URL.hpp"
 #include "preview/MarkdownHTMLStyle.hpp"
 
 struct MarkdownHTMLWriter {
@@ -16,6 +18,9 @@ struct MarkdownHTMLWriter {
     double width = 0;
     double height = 0;
   };
+
+  // How often each heading slug has been handed out on one page.
+  using AnchorTable = std::unordered_map<std::u16string, std::int64_t>;
 
   MarkdownHTMLStyle style;
   std::u16string title;
@@ -28,6 +33,21 @@ struct MarkdownHTMLWriter {
 
   std::u16string html(const ExportDocument& document) const;
 
+  // The whole CSS text of the page, without a trailing line feed.
+  std::u16string stylesheet() const;
+
+  // The source attribute value (not yet escaped) for an image reference as written.
+  std::u16string imageSource(std::u16string_view reference) const;
+
   // Escapes text for HTML text and quoted attribute values.
   static std::u16string escape(std::u16string_view text);
+
+  // The id for a heading's plain text, unique on the page, or empty for none.
+  static std::u16string uniqueAnchor(std::u16string_view text, AnchorTable& used);
+
+  // The URL of an existing local file that the reference names, or nothing.
+  static std::optional<URL> localImageURL(std::u16string_view reference, const std::optional<URL>& folder);
+  // Whether a local file is an image inside the folder, links resolved.
+  static bool isAllowedImage(const URL& file, const URL& folder);
+  static std::string mimeType(const URL& url);
 };

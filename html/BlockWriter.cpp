@@ -1,0 +1,156 @@
+#include "html/BlockWriter.hpp"
+
+#include <algorithm>
+
+#include "html/CodeWriter.hpp"
+#include "html/HTMLEscaping.hpp"
+#include "html/MathTag.hpp"
+#include "html/RunWriter.hpp"
+#include "html/TableWriter.hpp"
+#include "markdown/ExportInlineParser.hpp"
+#include "platform/Text.hpp"
+
+BlockWriter::BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page)
+    : writer_(writer), out_(page), images_(writer, page) {}
+
+void BlockWriter::append(const std::vector<ExportBlock>& blocks) {
+  std::vector<Frame> stack{Blocks{&blocks, 0}};
+  while (!stack.empty()) step(stack);
+}
+
+void BlockWriter::step(std::vector<Frame>& stack) {
+  Frame& top = stack.back();
+  if (auto* closing = std::get_if<Closing>(&top)) {
+    out_ += closing->text;
+    stack.pop_back();
+  } else if (auto* range = std::get_if<Blocks>(&top)) {
+    if (range->next == range->blocks->size()) return stack.pop_back();
+    appendBlock((*range->blocks)[range->next++], stack);  // may push: `top` is not used after this
+  } else if (auto* items = std::get_if<Items>(&top)) {
+    if (items->next == items->list->items.size()) return stack.pop_back();
+    appendItem(items->list->items[items->next++], stack);
+  }
+}
+
+void BlockWriter::appendBlock(const ExportBlock& block, std::vector<Frame>& stack) {
+  std::visit(
+      [&](const auto& value) {
+        using Case = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Case, ExportBlock::Heading>) {
+          appendHeading(value);
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Paragraph>) {
+          out_ += u"<p>";
+          RunWriter::append(out_, value.runs, writer_);
+          out_ += u"</p>\n";
+        } else if constexpr (std::is_same_v<Case, ExportBlock::List>) {
+          openList(value, stack);
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Code>) {
+          CodeWriter::append(out_, value.text, value.language);
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Quote>) {
+          out_ += u"<blockquote>\n";
+          stack.push_back(Closing{u"</blockquote>\n"});
+          stack.push_back(Blocks{&value.blocks, 0});
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Table>) {
+          TableWriter::append(out_, value.table, writer_);
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Image>) {
+          appendImage(value);
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Math>) {
+          appendMath(value);
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Diagram>) {
+          appendDiagram(value);
+        } else {
+          out_ += u"<hr>\n";
+        }
+      },
+      block.value);
+}
+
+void BlockWriter::appendHeading(const ExportBlock::Heading& heading) {
+  char16_t level = static_cast<char16_t>(u'0' + std::clamp<std::int64_t>(heading.level, 1, 6));
+  out_ += u"<h";
+  out_ += level;
+  std::u16string anchor = Anchors::uniqueAnchor(ExportInlineParser::plainText(heading.runs), anchors_);
+  if (!anchor.empty()) {
+    out_ += u" id=\"";
+    HTMLEscaping::append(out_, anchor);
+    out_ += u'"';
+  }
+  out_ += u'>';
+  RunWriter::append(out_, heading.runs, writer_);
+  out_ += u"</h";
+  out_ += level;
+  out_ += u">\n";
+}
+
+void BlockWriter::openList(const ExportBlock::List& list, std::vector<Frame>& stack) {
+  out_ += list.ordered ? u"<ol" : u"<ul";
+  if (list.ordered && list.start != 1) {
+    out_ += u" start=\"";
+    out_ += Text::decimal(list.start);
+    out_ += u'"';
+  }
+  bool isChecklist = std::any_of(list.items.begin(), list.items.end(), [](const auto& item) { return item.checked; });
+  if (isChecklist) out_ += u" class=\"checklist\"";
+  out_ += u">\n";
+  stack.push_back(Closing{list.ordered ? u"</ol>\n" : u"</ul>\n"});
+  stack.push_back(Items{&list, 0});
+}
+
+void BlockWriter::appendItem(const ExportListItem& item, std::vector<Frame>& stack) {
+  out_ += u"<li";
+  if (!item.checked) {
+    out_ += u'>';
+  } else if (!*item.checked) {
+    out_ += u" class=\"task\"><span class=\"box\" aria-hidden=\"true\"></span>";
+  } else {
+    out_ += u" class=\"task done\"><span class=\"box checked\" aria-hidden=\"true\"></span>";
+  }
+  RunWriter::append(out_, item.runs, writer_);
+  if (item.children.empty()) {
+    out_ += u"</li>\n";
+    return;
+  }
+  out_ += u'\n';
+  stack.push_back(Closing{u"</li>\n"});
+  stack.push_back(Blocks{&item.children, 0});
+}
+
+void BlockWriter::appendImage(const ExportBlock::Image& image) {
+  out_ += u"<figure><img src=\"";
+  images_.appendSource(image.source);
+  out_ += u"\" alt=\"";
+  HTMLEscaping::append(out_, image.alt);
+  out_ += u"\" loading=\"lazy\">";
+  if (!image.alt.empty()) {
+    out_ += u"<figcaption>";
+    HTMLEscaping::append(out_, image.alt);
+    out_ += u"</figcaption>";
+  }
+  out_ += u"</figure>\n";
+}
+
+void BlockWriter::appendMath(const ExportBlock::Math& math) {
+  if (writer_.renderMath) {
+    if (auto image = writer_.renderMath(math.source, false)) {
+      out_ += u"<div class=\"math\">";
+      MathTag::append(out_, *image, math.source, false);
+      out_ += u"</div>\n";
+      return;
+    }
+  }
+  out_ += u"<pre class=\"math-source\"><code>";
+  HTMLEscaping::append(out_, math.source);
+  out_ += u"</code></pre>\n";
+}
+
+void BlockWriter::appendDiagram(const ExportBlock::Diagram& diagram) {
+  if (writer_.renderDiagram) {
+    if (auto markup = writer_.renderDiagram(diagram.source)) {
+      out_ += u"<figure class=\"diagram\">";
+      out_ += *markup;
+      out_ += u"</figure>\n";
+      return;
+    }
+  }
+  CodeWriter::append(out_, diagram.source, u"mermaid");
+}

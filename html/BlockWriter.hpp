@@ -1,0 +1,49 @@
+// Blocks of one page, written in order into the page. Quotes and list items are walked with an
+// explicit stack, so deep nesting cannot exhaust the call stack.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "html/Anchors.hpp"
+#include "html/ImageSources.hpp"
+#include "html/MarkdownHTMLWriter.hpp"
+#include "markdown/ExportDocument.hpp"
+
+class BlockWriter {
+ public:
+  // Everything is appended to `page`; anchors and the image budget are shared by all blocks.
+  BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page);
+
+  void append(const std::vector<ExportBlock>& blocks);
+
+ private:
+  struct Blocks {
+    const std::vector<ExportBlock>* blocks;
+    std::size_t next;
+  };
+  struct Items {
+    const ExportBlock::List* list;
+    std::size_t next;
+  };
+  struct Closing {
+    std::u16string_view text;
+  };
+  using Frame = std::variant<Blocks, Items, Closing>;
+
+  void step(std::vector<Frame>& stack);
+  void appendBlock(const ExportBlock& block, std::vector<Frame>& stack);
+  void openList(const ExportBlock::List& list, std::vector<Frame>& stack);
+  void appendItem(const ExportListItem& item, std::vector<Frame>& stack);
+  void appendHeading(const ExportBlock::Heading& heading);
+  void appendImage(const ExportBlock::Image& image);
+  void appendMath(const ExportBlock::Math& math);
+  void appendDiagram(const ExportBlock::Diagram& diagram);
+
+  const MarkdownHTMLWriter& writer_;
+  std::u16string& out_;
+  Anchors::Table anchors_;
+  ImageEmbedding images_;
+};

@@ -1,0 +1,49 @@
+#include "html/HTMLEscaping.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "platform/Text.hpp"
+
+namespace HTMLEscaping {
+namespace {
+
+// The five characters to replace are ASCII, so testing code units is testing scalars: a
+// surrogate never equals one of them, and a following combining mark does not shield one.
+constexpr std::array<std::u16string_view, 128> replacements = [] {
+  std::array<std::u16string_view, 128> table{};
+  table[u'&'] = u"&amp;";
+  table[u'<'] = u"&lt;";
+  table[u'>'] = u"&gt;";
+  table[u'"'] = u"&quot;";
+  table[u'\''] = u"&#39;";
+  return table;
+}();
+
+constexpr bool isSpecial(char16_t c) { return c < 128 && !replacements[c].empty(); }
+
+}  // namespace
+
+void append(std::u16string& out, std::u16string_view text) {
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (!isSpecial(c)) continue;
+    out.append(text.data() + runStart, i - runStart);
+    out.append(replacements[c]);
+    runStart = i + 1;
+  }
+  out.append(text.data() + runStart, text.size() - runStart);
+}
+
+void appendPlain(std::u16string& out, std::string_view utf8) {
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) {
+    out += Text::fromUTF8(utf8);
+    return;
+  }
+  out.append(utf8.begin(), utf8.end());
+}
+
+}  // namespace HTMLEscaping

@@ -1,0 +1,59 @@
+// Image sources: remote references pass through, local files are resolved, confined to the
+// document's folder and embedded as data URLs within the size limits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "html/MarkdownHTMLWriter.hpp"
+#include "platform/URL.hpp"
+
+namespace ImageSources {
+
+// The MIME type of a path's extension (lower-cased), "application/octet-stream" when unknown.
+std::string_view mimeType(std::string_view path);
+std::string_view mimeType(const URL& url);
+
+// The URL of an existing regular file that the reference names, standardised when it was
+// built from a path; nothing otherwise.
+std::optional<URL> localImageURL(std::u16string_view reference, const std::optional<URL>& folder);
+
+// Whether the file, with its links resolved, is an image type lying inside the folder.
+bool isAllowedImage(const URL& file, const URL& folder);
+
+}  // namespace ImageSources
+
+// Writes the source values of one page's images. Embedding shares one budget per page, and an
+// image embedded before is copied from the page instead of being read again.
+class ImageEmbedding {
+ public:
+  // Image bytes one page may embed in total; later local images are linked like oversized ones.
+  static constexpr std::uint64_t pageBudget = std::uint64_t{64} << 20;
+
+  // Sources are appended to `page`, which must outlive this value; text already written there
+  // must stay where it is (earlier embeddings are copied from it).
+  ImageEmbedding(const MarkdownHTMLWriter& writer, std::u16string& page, std::uint64_t budget = pageBudget);
+
+  // Appends the source value for the reference, escaped for a quoted attribute unless asked not to.
+  void appendSource(std::u16string_view reference, bool escaping = true);
+
+ private:
+  struct Embedded {
+    std::size_t offset;  // where the data URL starts in the page
+    std::size_t length;
+    std::uint64_t bytes;
+  };
+
+  std::optional<URL> allowedLocalFile(std::u16string_view reference) const;
+  bool appendEmbedded(const URL& file);
+  std::optional<std::uint64_t> embeddingLimit() const;
+
+  const MarkdownHTMLWriter& writer_;
+  std::u16string& page_;
+  std::uint64_t remaining_;
+  std::optional<std::string> allowedRoot_;  // resolved once per page, ends with "/"
+  std::unordered_map<std::string, Embedded> embedded_;  // by MIME type and path
+};

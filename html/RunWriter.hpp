@@ -1,0 +1,28 @@
+// Inline runs: nested style elements, links, line breaks and inline math.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "html/MarkdownHTMLWriter.hpp"
+#include "markdown/ExportDocument.hpp"
+
+namespace RunWriter {
+
+// Appends the runs' markup, then joins neighbouring elements of the same style.
+void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer);
+
+// For "strong", "em", "del", "mark" and "code" in turn, removes every "</t><t>" from out[start...],
+// one left-to-right pass each.
+void mergeAdjacentElements(std::u16string& out, std::size_t start);
+
+// Whether a link target would run script or carry inline content: its scheme, read the way a
+// browser reads it (leading controls and spaces skipped, tabs and line breaks dropped), is
+// javascript, vbscript or data in any letter case.
+bool isBlockedLink(std::string_view target);
+
+// Appends a link target for an href: controls, spaces and DEL percent-encoded, then escaped.
+void appendHref(std::u16string& out, std::string_view target);
+
+}  // namespace RunWriter

@@ -1,0 +1,23 @@
+// The page's inline stylesheet, built from the preview style.
+#pragma once
+
+#include <string>
+
+#include "preview/MarkdownHTMLStyle.hpp"
+
+namespace Stylesheet {
+
+// Appends the whole CSS text, without a trailing line feed.
+void append(std::u16string& out, const MarkdownHTMLStyle& style);
+
+// The twelve custom-property declarations of a palette. A value that is not plain letters and
+// digits could close the declaration or the style element, so it gives way to `defaults`.
+std::u16string variables(const MarkdownHTMLPalette& palette, const MarkdownHTMLPalette& defaults);
+
+// The eight token colour rules of the dark or the light table.
+std::u16string tokenRules(bool dark);
+
+// The width of the content column in percent: 30 to 100.
+int widthPercent(double widthFraction);
+
+}  // namespace Stylesheet
