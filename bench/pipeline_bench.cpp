@@ -1,0 +1,35 @@
+// The whole preview after reading: text preparation, blocks, inlines, highlighting and page.
+#include <benchmark/benchmark.h>
+
+#include "bench/Corpus.hpp"
+#include "platform/Text.hpp"
+#include "preview/PreviewProvider.hpp"
+
+namespace {
+
+void previewPage(benchmark::State& state, Corpus::Variant variant) {
+  std::u16string text = Text::decodeUTF8Repairing(Corpus::generate(static_cast<std::size_t>(state.range(0)), variant));
+  URL folder = URL::fileURL("/nonexistent/", true);
+  for (auto _ : state) {
+    std::u16string page = PreviewProvider::page(text, MarkdownHTMLStyle::fallback(), u"bench", folder);
+    benchmark::DoNotOptimize(page.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void Mixed(benchmark::State& state) { previewPage(state, Corpus::Variant::mixed); }
+void CodeHeavy(benchmark::State& state) { previewPage(state, Corpus::Variant::codeHeavy); }
+void TableHeavy(benchmark::State& state) { previewPage(state, Corpus::Variant::tableHeavy); }
+
+void Decoding(benchmark::State& state) {
+  std::string bytes = Corpus::generate(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Text::decodeUTF8Strict(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(Mixed)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(CodeHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Decoding)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
