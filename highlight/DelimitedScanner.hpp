@@ -1,0 +1,15 @@
+// Finds the matches of "opener[\s\S]*?closer" (DOTALL) without the regular-expression engine:
+// the first opener, then the first closer after it. When no closer follows an opener, none
+// follows any later one, so the scan stops there instead of retrying from every opener.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/Regex.hpp"
+
+namespace DelimitedScanner {
+
+std::vector<TextRange> matches(std::u16string_view code, std::u16string_view opener, std::u16string_view closer);
+
+}  // namespace DelimitedScanner

@@ -1,0 +1,158 @@
+#include "highlight/VelkDarkSyntaxHighlighter.hpp"
+
+#include <algorithm>
+
+#include "highlight/KeywordScanner.hpp"
+#include "highlight/KeywordTables.hpp"
+#include "highlight/PatternMatches.hpp"
+#include "highlight/StringScanner.hpp"
+#include "platform/Text.hpp"
+
+using Span = VelkDarkSyntaxHighlighter::HighlightPlan::Span;
+using Kind = Span::Kind;
+
+namespace {
+
+constexpr std::u16string_view numberPattern = u"\\b(?:0x[0-9A-Fa-f]+|0b[01]+|\\d+(?:\\.\\d+)?)\\b";
+constexpr std::u16string_view typePattern = u"\\b[A-Z][A-Za-z0-9_]*\\b";
+constexpr std::u16string_view functionPattern = u"\\b[A-Za-z_][A-Za-z0-9_]*(?=\\s*\\()";
+constexpr std::u16string_view directivePattern = u"(?m)^\\s*#[A-Za-z_][A-Za-z0-9_]*";
+constexpr std::u16string_view includePattern = u"(?m)(?<=#include )[<\"][^>\"]+[>\"]";
+constexpr std::u16string_view annotationPattern = u"(?<!\\w)@[A-Za-z_][A-Za-z0-9_]*";
+constexpr std::u16string_view cssSelectorPattern = u"(?m)^\\s*([^@{}\\n][^{}\\n]*?)(?=\\s*\\{)";
+constexpr std::u16string_view cssPropertyPattern = u"(?m)^\\s*([A-Za-z_-][A-Za-z0-9_-]*)(?=\\s*:)";
+constexpr std::u16string_view cssNumberPattern =
+    u"(?<![\\w-])\\d+(?:\\.\\d+)?(?:%|px|rem|em|vh|vw|vmin|vmax|s|ms|deg)?";
+
+bool isCSS(std::u16string_view language) {
+  return language == u"css" || language == u"scss" || language == u"less";
+}
+
+// The string literals; a hand-written scanner gives the engine's matches of the string pattern.
+std::vector<TextRange> stringRanges(std::u16string_view code, std::u16string_view language) {
+  return language == u"python" ? StringScanner::pythonStrings(code) : StringScanner::quotedStrings(code);
+}
+
+// Comment candidates that do not collide with a string, in location order.
+std::vector<TextRange> commentRanges(std::u16string_view code, std::u16string_view language,
+                                     const std::vector<TextRange>& strings) {
+  std::vector<TextRange> candidates;
+  for (const auto& comment : VelkDarkSyntaxHighlighter::commentPatterns(language)) {
+    auto found = PatternMatches::find(comment.pattern, comment.options, code);
+    candidates.insert(candidates.end(), found.begin(), found.end());
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
+  std::erase_if(candidates, [&](const TextRange& r) { return VelkDarkSyntaxHighlighter::collides(r, strings); });
+  return candidates;
+}
+
+void appendGroupRanges(std::u16string_view pattern, std::u16string_view code, const std::vector<TextRange>& excluding,
+                       std::vector<Span>& to) {
+  VelkDarkSyntaxHighlighter::appendRanges(PatternMatches::find(pattern, 0, code, 1), Kind::function, excluding, to);
+}
+
+}  // namespace
+
+std::u16string VelkDarkSyntaxHighlighter::normalize(const std::optional<std::u16string>& label) {
+  if (!label) return {};
+  std::u16string name(Text::trimmedWithNewlines(Text::lowercased(*label)));
+  static constexpr std::pair<std::u16string_view, std::u16string_view> aliases[] = {
+      {u"js", u"javascript"}, {u"jsx", u"javascript"}, {u"node", u"javascript"},
+      {u"ts", u"typescript"}, {u"tsx", u"typescript"}, {u"py", u"python"},
+      {u"rs", u"rust"},       {u"golang", u"go"},      {u"c++", u"cpp"},
+      {u"cc", u"cpp"},        {u"cxx", u"cpp"},        {u"cs", u"csharp"},
+      {u"c#", u"csharp"},     {u"sh", u"shell"},       {u"zsh", u"shell"},
+      {u"bash", u"shell"}};
+  for (const auto& [alias, normalized] : aliases)
+    if (name == alias) return std::u16string(normalized);
+  return name;
+}
+
+std::vector<TextRange> VelkDarkSyntaxHighlighter::merged(std::vector<TextRange> ranges) {
+  std::stable_sort(ranges.begin(), ranges.end(),
+                   [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
+  std::vector<TextRange> result;
+  for (const auto& range : ranges) {
+    if (result.empty() || result.back().end() < range.location) {
+      result.push_back(range);
+    } else {
+      auto& current = result.back();
+      current.length = std::max(current.end(), range.end()) - current.location;
+    }
+  }
+  return result;
+}
+
+bool VelkDarkSyntaxHighlighter::collides(TextRange range, const std::vector<TextRange>& merged) {
+  if (range.length == 0) return false;
+  auto next = std::lower_bound(merged.begin(), merged.end(), range.end(),
+                               [](const TextRange& r, std::size_t end) { return r.location < end; });
+  return next != merged.begin() && range.location < std::prev(next)->end();
+}
+
+std::vector<VelkDarkSyntaxHighlighter::CommentPattern> VelkDarkSyntaxHighlighter::commentPatterns(
+    std::u16string_view language) {
+  if (language == u"python" || language == u"ruby" || language == u"shell")
+    return {{u"#.*$", Regex::anchorsMatchLines}};
+  if (language == u"html" || language == u"xml") return {{u"<!--[\\s\\S]*?-->", Regex::dotMatchesLineSeparators}};
+  return {{u"//.*$", Regex::anchorsMatchLines}, {u"/\\*[\\s\\S]*?\\*/", Regex::dotMatchesLineSeparators}};
+}
+
+void VelkDarkSyntaxHighlighter::appendRanges(std::u16string_view pattern, Kind kind, std::u16string_view code,
+                                             const std::vector<TextRange>& excluding, std::vector<Span>& to) {
+  appendRanges(PatternMatches::find(pattern, 0, code), kind, excluding, to);
+}
+
+void VelkDarkSyntaxHighlighter::appendRanges(const std::vector<TextRange>& matches, Kind kind,
+                                             const std::vector<TextRange>& excluding, std::vector<Span>& to) {
+  for (const auto& range : matches)
+    if (!collides(range, excluding)) to.push_back({range, kind});
+}
+
+VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
+    std::u16string_view code, const std::optional<std::u16string>& language) {
+  HighlightPlan plan;
+  if (code.empty()) return plan;
+  plan.utf16Length = static_cast<std::int64_t>(code.size());
+  const std::u16string name = normalize(language);
+
+  const auto strings = stringRanges(code, name);
+  const auto comments = commentRanges(code, name, strings);
+  const auto excludingComments = merged(comments);
+  std::vector<TextRange> shielded = strings;
+  shielded.insert(shielded.end(), comments.begin(), comments.end());
+  const auto excludingAll = merged(std::move(shielded));
+
+  auto& spans = plan.spans;
+  // The keyword pattern "\b(?:words)\b"; the scanner gives exactly the engine's matches.
+  appendRanges(KeywordScanner::matches(code, KeywordTables::keywords(name)), Kind::keyword, excludingAll, spans);
+  appendRanges(numberPattern, Kind::number, code, excludingAll, spans);
+  appendRanges(typePattern, Kind::type, code, excludingAll, spans);
+  appendRanges(functionPattern, Kind::function, code, excludingAll, spans);
+  appendRanges(directivePattern, Kind::keyword, code, excludingComments, spans);
+  if (name == u"c" || name == u"cpp") appendRanges(includePattern, Kind::string, code, excludingComments, spans);
+  appendRanges(annotationPattern, Kind::annotation, code, excludingAll, spans);
+  if (isCSS(name)) {
+    appendGroupRanges(cssSelectorPattern, code, excludingAll, spans);
+    appendGroupRanges(cssPropertyPattern, code, excludingAll, spans);
+    appendRanges(cssNumberPattern, Kind::function, code, excludingAll, spans);
+  }
+  for (const auto& range : strings) spans.push_back({range, Kind::string});
+  for (const auto& range : comments) spans.push_back({range, Kind::comment});
+  return plan;
+}
+
+const char* caseName(Kind kind) {
+  switch (kind) {
+    case Kind::comment: return "comment";
+    case Kind::string: return "string";
+    case Kind::escape: return "escape";
+    case Kind::keyword: return "keyword";
+    case Kind::function: return "function";
+    case Kind::type: return "type";
+    case Kind::number: return "number";
+    case Kind::annotation: return "annotation";
+  }
+  return "comment";
+}

@@ -1,0 +1,67 @@
+#include "highlight/WordBoundary.hpp"
+
+#include <array>
+
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+
+#include "platform/Text.hpp"
+
+namespace {
+
+constexpr std::array<bool, 128> asciiWord = [] {
+  std::array<bool, 128> table{};
+  for (char c = 'a'; c <= 'z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+  table['_'] = true;
+  return table;
+}();
+
+const icu::UnicodeSet& wordSet() {
+  // The same set the engine builds for \w.
+  static const icu::UnicodeSet* set = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    auto* result = new icu::UnicodeSet(
+        icu::UnicodeString(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]"), status);
+    result->freeze();
+    return result;
+  }();
+  return *set;
+}
+
+}  // namespace
+
+namespace WordBoundary {
+
+bool isWordCharacter(char32_t c) {
+  if (c < 128) return asciiWord[c];
+  return wordSet().contains(static_cast<UChar32>(c));
+}
+
+bool isTransparent(char32_t c) {
+  if (c < 128) return false;
+  auto code = static_cast<UChar32>(c);
+  return u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND) || u_charType(code) == U_FORMAT_CHAR;
+}
+
+bool isBoundary(std::u16string_view text, std::size_t position) {
+  bool currentIsWord = false;
+  if (position < text.size()) {
+    char32_t c = Text::scalarAt(text, position).value;
+    if (isTransparent(c)) return false;
+    currentIsWord = isWordCharacter(c);
+  }
+  bool previousIsWord = false;
+  for (std::size_t i = position; i > 0;) {
+    auto previous = Text::scalarBefore(text, i);
+    i -= previous.length;
+    if (!isTransparent(previous.value)) {
+      previousIsWord = isWordCharacter(previous.value);
+      break;
+    }
+  }
+  return currentIsWord != previousIsWord;
+}
+
+}  // namespace WordBoundary
