@@ -1,0 +1,90 @@
+#include "DockIconSupport/DockIconRenderWorker.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DockIconSupport/DockIconPalette.hpp"
+#include "platform/FileSystem.hpp"
+#include "platform/appkit/ImageIO.hpp"
+
+namespace {
+
+std::uint8_t byte(double v) {
+  double rounded = std::round(v);  // halves away from zero
+  return static_cast<std::uint8_t>(std::clamp(rounded, 0.0, 255.0));
+}
+
+}  // namespace
+
+DockIconRenderWorker::DockIconRenderWorker(std::optional<std::string> directory) : directory_(std::move(directory)) {}
+
+void DockIconRenderWorker::load(std::string name, int size, TaskHandle task, Completion completion) {
+  queue_.async([this, name = std::move(name), size, task, completion = std::move(completion)] {
+    completion(task.isCancelled() ? nullptr : loadLayer(name, size));
+  });
+}
+
+void DockIconRenderWorker::render(std::string name, DockIconRGB color, int size, TaskHandle task,
+                                  Completion completion) {
+  queue_.async([this, name = std::move(name), color, size, task, completion = std::move(completion)] {
+    completion(tint(name, color, size, task));
+  });
+}
+
+DockIconRenderWorker::Raster DockIconRenderWorker::loadLayer(const std::string& name, int size) {
+  int pixels = std::clamp(size, minimumSize, maximumSize);
+  std::string key = name + ":" + std::to_string(pixels);
+  if (auto found = decoded_.find(key); found != decoded_.end()) return found->second;
+  if (!directory_) return nullptr;
+  auto source = CGImageSource::createWithURL(FileSystem::appendingPathComponent(*directory_, name + ".png"));
+  if (!source) return nullptr;
+  auto thumbnail = source->createThumbnail(0, static_cast<std::size_t>(pixels));
+  if (!thumbnail) return nullptr;
+  auto raster = std::make_shared<DockIconRaster>();
+  raster->width = static_cast<int>(thumbnail->width());
+  raster->height = static_cast<int>(thumbnail->height());
+  raster->bytes = thumbnail->premultipliedRGBA();
+  if (decoded_.size() >= cacheLimit) decoded_.clear();
+  decoded_.emplace(key, raster);
+  return raster;
+}
+
+DockIconRenderWorker::Raster DockIconRenderWorker::tint(const std::string& name, const DockIconRGB& color, int size,
+                                                        const TaskHandle& task) {
+  if (task.isCancelled()) return nullptr;
+  Raster overlay = loadLayer(name + "-Overlay", size);
+  if (!overlay) return nullptr;
+  Raster shadow = loadLayer(name + "-Shadow", size);
+  if (!shadow) return nullptr;
+  Raster mask = loadLayer("Mask", size);
+  if (!mask) return nullptr;
+  if (mask->width != overlay->width || mask->height != overlay->height || shadow->width != overlay->width ||
+      shadow->height != overlay->height)
+    return nullptr;
+
+  DockIconPaint paint = DockIconPalette::paint(color, overlay->height);
+  const double S[3] = {paint.shadowColor[0] * 255, paint.shadowColor[1] * 255, paint.shadowColor[2] * 255};
+  auto output = std::make_shared<DockIconRaster>();
+  output->width = overlay->width;
+  output->height = overlay->height;
+  output->bytes.assign(overlay->bytes.size(), 0);
+  const std::uint8_t* o = overlay->bytes.data();
+  const std::uint8_t* s = shadow->bytes.data();
+  const std::uint8_t* m = mask->bytes.data();
+  std::uint8_t* out = output->bytes.data();
+  for (int y = 0; y < output->height; ++y) {
+    if (task.isCancelled()) return nullptr;
+    const auto& row = paint.rowColors[static_cast<std::size_t>(y)];
+    const double R[3] = {row[0] * 255, row[1] * 255, row[2] * 255};
+    std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(output->width) * 4;
+    for (int x = 0; x < output->width; ++x, i += 4) {
+      double ao = o[i + 3] / 255.0, as = s[i + 3] / 255.0, am = m[i + 3] / 255.0;
+      for (int k = 0; k < 3; ++k) {
+        double base = S[k] * as + R[k] * (1 - as);
+        out[i + k] = byte((o[i + k] + base * (1 - ao)) * am);
+      }
+      out[i + 3] = m[i + 3];
+    }
+  }
+  return output;
+}

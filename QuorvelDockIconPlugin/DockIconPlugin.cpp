@@ -1,0 +1,166 @@
+#include "QuorvelDockIconPlugin/DockIconPlugin.hpp"
+
+#include <charconv>
+
+#include "DockIconSupport/DockIconAppearance.hpp"
+#include "DockIconSupport/DockIconRenderer.hpp"
+#include "DockIconSupport/DockIconState.hpp"
+#include "platform/FileSystem.hpp"
+#include "platform/appkit/NSBundle.hpp"
+#include "platform/appkit/NSColor.hpp"
+#include "platform/appkit/NSDockTile.hpp"
+#include "platform/appkit/NSImage.hpp"
+#include "platform/appkit/NSView.hpp"
+#include "platform/appkit/UserDatabase.hpp"
+
+namespace {
+
+constexpr const char* location = "QuorvelDockIconPlugin/DockIconPlugin";
+constexpr const char* systemKey = "system";
+constexpr double refreshInterval = 2.0;
+constexpr double refreshTolerance = 0.5;
+constexpr int pixelSize = 512;
+
+// An address inside this library, to find the bundle that contains it.
+void anchor() {}
+
+std::string exact(double value) {
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end);
+}
+
+}  // namespace
+
+NS_EXPORT_CLASS(QuorvelDockIconPlugin)
+
+QuorvelDockIconPlugin::QuorvelDockIconPlugin() { NSAssertMainThread(location); }
+
+const NSBundle* QuorvelDockIconPlugin::ownBundle() {
+  return NSBundle::bundleContainingAddress(reinterpret_cast<const void*>(&anchor)).get();
+}
+
+DockIconRenderer& QuorvelDockIconPlugin::renderer() {
+  if (!renderer_) {
+    const NSBundle* bundle = ownBundle();
+    renderer_ = bundle ? DockIconRenderer::init(*bundle) : std::make_shared<DockIconRenderer>(std::nullopt);
+  }
+  return *renderer_;
+}
+
+void QuorvelDockIconPlugin::scheduleRefresh(const std::weak_ptr<NSObject>& plugin) {
+  NSStartMainTask([plugin](const TaskHandle&) {
+    if (auto self = std::dynamic_pointer_cast<QuorvelDockIconPlugin>(plugin.lock())) self->refresh();
+  });
+}
+
+void QuorvelDockIconPlugin::setDockTile(std::shared_ptr<NSDockTile> dockTile) {
+  NSAssertMainThread(location);
+  if (renderTask_) renderTask_->cancel();
+  if (timer_) {
+    timer_->invalidate();
+    timer_.reset();
+  }
+  for (auto& [center, token] : observers_) center->removeObserver(token);
+  observers_.clear();
+  if (tile_) tile_->setContentView(nullptr);
+  tile_ = std::move(dockTile);
+  lastKey_.reset();
+  if (!tile_) return;
+
+  std::weak_ptr<NSObject> weakSelf = weak_from_this();
+  auto observe = [&](NSNotificationCenter& center, std::string_view name) {
+    observers_.emplace_back(&center, center.addObserverForName(name, [weakSelf](const NSNotification&) {
+      scheduleRefresh(weakSelf);
+    }));
+  };
+  observe(NSDistributedNotificationCenter::defaultCenter(), DockIconState::changedNotification);
+  observe(NSDistributedNotificationCenter::defaultCenter(), "AppleInterfaceThemeChangedNotification");
+  observe(NSNotificationCenter::defaultCenter(), NSSystemColorsDidChangeNotification);
+
+  timer_ = NSRunLoop::main().scheduledTimer(refreshInterval, true, [weakSelf](NSTimer&) { scheduleRefresh(weakSelf); });
+  timer_->setTolerance(refreshTolerance);
+  refresh();
+}
+
+void QuorvelDockIconPlugin::refresh() {
+  if (!tile_) return;
+  const NSBundle* plugin = ownBundle();
+  if (!plugin) return;
+  std::string hostPath = plugin->bundlePath();
+  for (int level = 0; level < 3; ++level) hostPath = FileSystem::deletingLastPathComponent(hostPath);
+  auto host = NSBundle::bundleWithPath(hostPath);
+  if (!host) return;
+  auto identifier = host->bundleIdentifier();
+  if (!identifier) return;
+
+  auto home = UserDatabase::homeDirectoryOfRealUser();
+  if (!home) return;
+  std::string folder = *home;
+  if (PropertyList::boolean(plugin->infoDictionary(), "DockIconHostSandboxed") == true)
+    folder = FileSystem::appendingPathComponent(folder, "Library/Containers/" + *identifier + "/Data");
+  auto state = DockIconState::read(DockIconState::fileURL(folder, *identifier));
+
+  auto appearance = DockIconAppearance::current(DockIconAppearance::systemIsDark());
+  auto regularIsDark = appearance.regularIsDark();
+  if (!regularIsDark) return restoreSystemIcon(*tile_);
+  if (state && state->source == DockIconColorSource::original && state->artwork == DockIconArtwork::current)
+    return restoreSystemIcon(*tile_);
+
+  DockIconArtwork artwork = state ? state->artwork : DockIconArtwork(DockIconArtwork::current);
+  bool isDark = *regularIsDark;
+  DockIconRGB color;
+  if (!state || state->usesSystemAccent(isDark)) {
+    auto named = NSAppearance::appearanceNamed(isDark ? NSAppearanceNameDarkAqua : NSAppearanceNameAqua);
+    auto accent = DockIconRGB::init(NSColor::controlAccentColor(), *named);
+    if (!accent) return restoreSystemIcon(*tile_);
+    color = *accent;
+  } else {
+    color = isDark ? state->dark : state->light;
+  }
+
+  // "default" marks the absence of settings; no case of the source is spelled that way.
+  std::string key = std::string(artwork.rawValue()) + ":" + std::string(state ? state->source.rawValue() : "default") +
+                    ":" + (isDark ? "true" : "false") + ":" + exact(color.red) + "," + exact(color.green) + "," +
+                    exact(color.blue);
+  if (lastKey_ == key) return;
+
+  if (renderTask_) renderTask_->cancel();
+  lastKey_ = key;
+  std::weak_ptr<NSObject> weakSelf = weak_from_this();
+  bool original = state && state->source == DockIconColorSource::original;
+  std::weak_ptr<NSDockTile> renderedTile = tile_;
+  renderTask_ = NSStartMainTask([weakSelf, original, artwork, isDark, color, renderedTile, key](const TaskHandle& task) {
+    auto self = std::dynamic_pointer_cast<QuorvelDockIconPlugin>(weakSelf.lock());
+    if (!self) return;
+    auto apply = [weakSelf, task, renderedTile, key](std::shared_ptr<NSImage> image) {
+      auto self = std::dynamic_pointer_cast<QuorvelDockIconPlugin>(weakSelf.lock());
+      if (!self || task.isCancelled()) return;
+      auto tile = renderedTile.lock();
+      if (!self->tile_ || self->tile_ != tile) return;
+      if (self->lastKey_ != key) return;
+      if (!image) {
+        self->lastKey_.reset();  // the next refresh tries again
+        return;
+      }
+      auto view = std::make_shared<NSImageView>(NSRect{{0, 0}, tile->size()});
+      view->setImage(std::move(image));
+      view->setImageScaling(NSImageScaleProportionallyUpOrDown);
+      view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+      tile->setContentView(std::move(view));
+      tile->display();
+    };
+    if (original)
+      self->renderer().originalImage(artwork, isDark, pixelSize, task, std::move(apply));
+    else
+      self->renderer().image(color, isDark, artwork, pixelSize, task, std::move(apply));
+  });
+}
+
+void QuorvelDockIconPlugin::restoreSystemIcon(NSDockTile& tile) {
+  if (renderTask_) renderTask_->cancel();
+  if (lastKey_ == systemKey) return;
+  tile.setContentView(nullptr);
+  tile.display();
+  lastKey_ = systemKey;
+}

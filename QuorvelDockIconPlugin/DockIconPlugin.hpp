@@ -1,0 +1,38 @@
+// The principal class the Dock creates for the host application: keeps the host's Dock tile
+// showing the standard icon or the tinted artwork, and follows settings, appearance and accent.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/appkit/NSObject.hpp"
+#include "platform/appkit/NotificationCenter.hpp"
+#include "platform/appkit/RunLoop.hpp"
+
+class DockIconRenderer;
+class NSBundle;
+class NSDockTile;
+
+class QuorvelDockIconPlugin : public NSObject, public NSDockTilePlugIn {
+ public:
+  QuorvelDockIconPlugin();
+  void setDockTile(std::shared_ptr<NSDockTile> dockTile) override;
+
+ private:
+  void refresh();
+  void restoreSystemIcon(NSDockTile& tile);
+  DockIconRenderer& renderer();
+  const NSBundle* ownBundle();
+  // What observers and the timer do: a main-thread task that refreshes the plug-in if it exists.
+  static void scheduleRefresh(const std::weak_ptr<NSObject>& plugin);
+
+  std::shared_ptr<NSDockTile> tile_;
+  std::shared_ptr<NSTimer> timer_;
+  std::vector<std::pair<NSNotificationCenter*, NSObserverToken>> observers_;
+  std::shared_ptr<DockIconRenderer> renderer_;
+  std::optional<std::string> lastKey_;
+  std::optional<TaskHandle> renderTask_;
+};
