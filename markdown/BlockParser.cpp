@@ -1,0 +1,134 @@
+#include "markdown/BlockParser.hpp"
+
+#include "markdown/BlockSyntax.hpp"
+#include "markdown/ExportInlineParser.hpp"
+#include "markdown/ExportMarkdownParser.hpp"
+#include "markdown/ListParser.hpp"
+#include "markdown/MarkdownCodeFenceSyntax.hpp"
+#include "markdown/MarkdownTableParser.hpp"
+#include "markdown/MathBlockParser.hpp"
+#include "markdown/ParagraphParser.hpp"
+#include "platform/Graphemes.hpp"
+#include "platform/Text.hpp"
+
+namespace ExportMarkdownParser {
+namespace {
+
+using Lines = std::span<const std::u16string_view>;
+
+std::optional<std::u16string> fenceLanguage(std::u16string_view infoString) {
+  const std::size_t start = infoString.find_first_not_of(u' ');
+  if (start == std::u16string_view::npos) return std::nullopt;
+  return std::u16string(infoString.substr(start, infoString.find(u' ', start) - start));
+}
+
+std::size_t parseFencedBlock(Lines lines, std::size_t i, const MarkdownCodeFenceToken& opener,
+                             std::vector<ExportBlock>& blocks) {
+  std::u16string text;
+  std::size_t j = i + 1;
+  for (; j < lines.size(); ++j) {
+    auto closer = MarkdownCodeFenceSyntax::token(lines[j], false);
+    if (closer && closer->character == opener.character && closer->length >= opener.length) break;
+    if (j > i + 1) text += u'\n';
+    text += lines[j];
+  }
+  if (MermaidParser::isMermaidLanguage(opener.infoString)) {
+    blocks.push_back(ExportBlock::Diagram{std::move(text)});
+  } else {
+    blocks.push_back(ExportBlock::Code{fenceLanguage(opener.infoString), std::move(text)});
+  }
+  return j < lines.size() ? j + 1 : lines.size();
+}
+
+std::vector<ExportRuns> parsedCells(const std::vector<std::u16string>& cells) {
+  std::vector<ExportRuns> runs;
+  runs.reserve(cells.size());
+  for (const auto& cell : cells) runs.push_back(ExportInlineParser::parse(cell));
+  return runs;
+}
+
+ExportBlock tableBlock(const MarkdownTableLines& table) {
+  ExportTable result{parsedCells(table.headers), table.alignments, {}};
+  result.rows.reserve(table.rows.size());
+  for (const auto& row : table.rows) result.rows.push_back(parsedCells(row));
+  return ExportBlock::Table{std::move(result)};
+}
+
+std::size_t parseQuote(Lines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
+  std::vector<std::u16string_view> quoted;
+  std::size_t j = i;
+  for (; j < lines.size(); ++j) {
+    std::u16string_view t = Text::trimmed(lines[j]);
+    if (Graphemes::hasPrefix(t, u">")) {
+      std::u16string_view rest = t.substr(1);
+      if (Graphemes::hasPrefix(rest, u" ")) rest.remove_prefix(1);
+      quoted.push_back(rest);
+    } else if (!t.empty() && !quoted.empty() && !startsNewBlock(lines[j])) {
+      quoted.push_back(t);  // lazy continuation
+    } else {
+      break;
+    }
+  }
+  blocks.push_back(ExportBlock::Quote{parseBlocks(quoted, depth + 1)});
+  return j;
+}
+
+std::size_t parseParagraph(Lines lines, std::size_t i, std::vector<ExportBlock>& blocks) {
+  std::size_t j = i + 1;
+  if (j < lines.size() && isSetextUnderline(Text::trimmed(lines[j]))) {
+    blocks.push_back(ExportBlock::Heading{1, ExportInlineParser::parse(Text::trimmed(lines[i]))});
+    return j + 1;
+  }
+  while (j < lines.size() && !Text::isBlank(lines[j]) && !startsNewBlock(lines[j])) ++j;
+  for (auto& block : paragraphBlocks(lines.subspan(i, j - i))) blocks.push_back(std::move(block));
+  return j;
+}
+
+// Appends the blocks that begin at line i and returns the index of the first line after them.
+std::size_t parseBlockAt(Lines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
+  std::u16string_view raw = lines[i];
+  std::u16string_view t = Text::trimmed(raw);
+  if (t.empty()) return i + 1;
+  if (auto opener = MarkdownCodeFenceSyntax::token(raw, true)) return parseFencedBlock(lines, i, *opener, blocks);
+  if (opensMathBlock(t)) {
+    auto [source, next] = parseMathBlock(lines, i);
+    blocks.push_back(ExportBlock::Math{std::move(source)});
+    return next;
+  }
+  if (t.starts_with(u'#')) {
+    if (auto heading = parseATXHeading(t)) {
+      blocks.push_back(std::move(*heading));
+      return i + 1;
+    }
+  }
+  if (isThematicBreak(t)) {
+    blocks.push_back(ExportBlock::Rule{});
+    return i + 1;
+  }
+  if (auto table = MarkdownTableParser::parseTableLines(lines.subspan(i))) {
+    blocks.push_back(tableBlock(*table));
+    return i + static_cast<std::size_t>(table->consumedLineCount);
+  }
+  if (depth < maximumNestingDepth) {
+    if (Graphemes::hasPrefix(t, u">")) return parseQuote(lines, i, depth, blocks);
+    if (auto marker = listMarker(raw)) {
+      auto [list, next] = parseList(lines, i, *marker, depth);
+      blocks.push_back(std::move(list));
+      return next;
+    }
+  }
+  return parseParagraph(lines, i, blocks);
+}
+
+}  // namespace
+
+std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines, int depth) {
+  std::vector<ExportBlock> blocks;
+  std::size_t i = 0;
+  while (i < lines.size()) i = parseBlockAt(lines, i, depth, blocks);
+  return blocks;
+}
+
+std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) { return parseBlocks(lines, 0); }
+
+}  // namespace ExportMarkdownParser

@@ -1,0 +1,78 @@
+#include <optional>
+
+#include "markdown/ExportMarkdownParser.hpp"
+#include "markdown/MarkdownCodeFenceSyntax.hpp"
+
+namespace ExportMarkdownParser {
+namespace {
+
+constexpr auto npos = std::u16string_view::npos;
+
+// Removes what "<!--[\s\S]*?-->" matches, without the engine: once an opening has no closing
+// after it, no later opening has one either, so the scan stops there and stays linear.
+void appendRemovingComments(std::u16string& out, std::u16string_view text) {
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t open = text.find(u"<!--", from);
+    if (open == npos) break;
+    const std::size_t close = text.find(u"-->", open + 4);
+    if (close == npos) break;
+    out.append(text.substr(from, open - from));
+    from = close + 3;
+  }
+  out.append(text.substr(from));
+}
+
+bool closes(const MarkdownCodeFenceToken& fence, std::u16string_view line) {
+  auto token = MarkdownCodeFenceSyntax::token(line, false);
+  return token && token->character == fence.character && token->length >= fence.length;
+}
+
+}  // namespace
+
+std::u16string strippingHTMLComments(std::u16string_view text) {
+  if (text.find(u"<!--") == npos) return std::u16string(text);
+  std::u16string out;
+  out.reserve(text.size());
+  std::optional<MarkdownCodeFenceToken> fence;
+  // Pending lines are contiguous in the text, so they are kept as one range.
+  std::size_t pendingStart = npos;
+  std::size_t pendingEnd = 0;
+  bool firstPiece = true;
+  auto separate = [&] {
+    if (!firstPiece) out += u'\n';
+    firstPiece = false;
+  };
+  auto flushPending = [&] {
+    if (pendingStart == npos) return;
+    separate();
+    appendRemovingComments(out, text.substr(pendingStart, pendingEnd - pendingStart));
+    pendingStart = npos;
+  };
+
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t newline = text.find(u'\n', start);
+    const std::size_t end = newline == npos ? text.size() : newline;
+    std::u16string_view line = text.substr(start, end - start);
+    if (fence) {
+      separate();
+      out.append(line);
+      if (closes(*fence, line)) fence.reset();
+    } else if (auto opener = MarkdownCodeFenceSyntax::token(line, true)) {
+      flushPending();
+      separate();
+      out.append(line);
+      fence = std::move(opener);
+    } else {
+      if (pendingStart == npos) pendingStart = start;
+      pendingEnd = end;
+    }
+    if (newline == npos) break;
+    start = newline + 1;
+  }
+  flushPending();
+  return out;
+}
+
+}  // namespace ExportMarkdownParser

@@ -1,0 +1,63 @@
+#include "markdown/ParagraphParser.hpp"
+
+#include "markdown/ExportInlineParser.hpp"
+#include "markdown/ExportMarkdownParser.hpp"
+#include "platform/GraphemeSearch.hpp"
+#include "platform/Graphemes.hpp"
+#include "platform/Text.hpp"
+
+namespace ExportMarkdownParser {
+namespace {
+
+// Joins the lines of one paragraph; U+2028 marks the hard breaks for the inline parser.
+ExportBlock paragraph(std::span<const std::u16string_view> lines) {
+  std::u16string text;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::u16string_view s = Text::trimmed(lines[k]);
+    if (k + 1 == lines.size()) {
+      text += s;
+    } else if (Graphemes::hasSuffix(lines[k], u"  ") || Graphemes::hasSuffix(lines[k], u"\\")) {
+      if (Graphemes::hasSuffix(s, u"\\")) s.remove_suffix(1);
+      text += s;
+      text += u'\u2028';
+    } else {
+      text += s;
+      text += u' ';
+    }
+  }
+  return ExportBlock::Paragraph{ExportInlineParser::parse(text)};
+}
+
+}  // namespace
+
+std::vector<ExportBlock> paragraphBlocks(std::span<const std::u16string_view> lines) {
+  std::vector<ExportBlock> blocks;
+  std::size_t pending = 0;  // index of the first line not yet in a block
+  auto flushText = [&](std::size_t end) {
+    if (end > pending) blocks.push_back(paragraph(lines.subspan(pending, end - pending)));
+  };
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    auto image = standaloneImage(lines[k]);
+    if (!image) continue;
+    flushText(k);
+    blocks.push_back(ExportBlock::Image{std::move(image->second), std::move(image->first)});
+    pending = k + 1;
+  }
+  flushText(lines.size());
+  return blocks;
+}
+
+std::optional<std::pair<std::u16string, std::u16string>> standaloneImage(std::u16string_view line) {
+  std::u16string_view t = Text::trimmed(line);
+  if (!Graphemes::hasPrefix(t, u"![") || !Graphemes::hasSuffix(t, u")")) return std::nullopt;
+  const std::size_t middle = Graphemes::find(t, u"](");
+  if (middle == std::u16string_view::npos) return std::nullopt;
+  std::u16string_view alt = t.substr(2, middle - 2);
+  std::u16string_view inner = t.substr(middle + 2, t.size() - 1 - (middle + 2));
+  if (Graphemes::contains(alt, u"[") || Graphemes::contains(alt, u"]")) return std::nullopt;
+  std::u16string source = ExportInlineParser::destination(inner);
+  if (source.empty()) return std::nullopt;
+  return std::pair{std::u16string(alt), std::move(source)};
+}
+
+}  // namespace ExportMarkdownParser
