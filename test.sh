@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything with the tests and runs every test.
+# Builds everything with the tests and runs every test:
+#   1. the regular build and all tests;
+#   2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer: all tests again, and
+#      each fuzz target for QUORVEL_FUZZ_SECONDS (30) seconds;
+#   3. ThreadSanitizer builds of the concurrency tests (parallel previews, the Dock plug-in).
+# QUORVEL_QUICK=1 runs the first stage only.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh clang libclang-rt-14-dev
+jobs=$(nproc)
+
+stage() { printf '\n== %s ==\n' "$*"; }
+
+stage "build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+[[ ${QUORVEL_QUICK:-0} == 1 ]] && exit 0
+
+stage "address and undefined-behaviour sanitizers, fuzzing"
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_BENCHMARKS=OFF \
+  -DQUORVEL_FUZZ_SECONDS="${QUORVEL_FUZZ_SECONDS:-30}" >/dev/null
+cmake --build build/asan
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+stage "thread sanitizer: concurrency tests"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread \
+  -DQUORVEL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build/tsan --target preview_tests
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R 'Concurrency'
+if [[ -x scripts/tsan-dock.sh ]]; then scripts/tsan-dock.sh; fi

@@ -46,10 +46,13 @@ std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
 }  // namespace
 
 std::u16string PreviewProvider::readText(const URL& url) {
-  std::string bytes = FileSystem::readUpTo(url.path(), maximumFileBytes);
+  return decodedText(FileSystem::readUpTo(url.path(), maximumFileBytes));
+}
+
+std::u16string PreviewProvider::decodedText(std::string_view bytes) {
   if (auto text = Text::decodeUTF8Strict(bytes)) return std::move(*text);
   // The cap may have cut a multi-byte character.
-  std::string_view shortened(bytes.data(), bytes.size() - std::min<std::size_t>(3, bytes.size()));
+  std::string_view shortened = bytes.substr(0, bytes.size() - std::min<std::size_t>(3, bytes.size()));
   if (auto text = Text::decodeUTF8Strict(shortened)) return std::move(*text);
   return Text::decodeUTF8Repairing(bytes);
 }

@@ -19,6 +19,8 @@ class PreviewProvider : public QLPreviewProvider, public QLPreviewingController 
 
   // Reads at most the first 4 MiB and decodes them; file errors leave as std::system_error.
   static std::u16string readText(const URL& url);
+  // Strict UTF-8, then without the last three bytes (a character cut by the cap), then repaired.
+  static std::u16string decodedText(std::string_view bytes);
 
   static constexpr std::size_t maximumFileBytes = 4'194'304;
   static constexpr std::int64_t maximumEmbeddedImageBytes = 6'291'456;
