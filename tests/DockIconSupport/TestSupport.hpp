@@ -44,3 +44,48 @@ struct PreferencesHome {
     CFPreferencesSynchronize(kCFPreferencesAnyApplication, kCFPreferencesCurrentUser, kCFPreferencesAnyHost);
   }
 };
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/appkit/Graphics.hpp"
+#include "platform/appkit/RunLoop.hpp"
+
+// A PNG of premultiplied RGBA pixels, top row first.
+inline void writePNG(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(rgba);
+  auto image = CGImage::create(width, height, 8, 32, width * 4, CGImageAlphaInfo::premultipliedLast,
+                               *CGDataProviderCreateWithData(bytes), false);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  cairo_surface_write_to_png(image->surface(), path.c_str());
+}
+
+inline std::vector<std::uint8_t> solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                       std::uint8_t a) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < width * height; ++i) bytes.insert(bytes.end(), {r, g, b, a});
+  return bytes;
+}
+
+// A complete artwork set of one size: transparent overlays and shadows, an opaque mask, and
+// originals of one flat colour each.
+inline void writeArtwork(const std::string& folder, int size) {
+  writePNG(folder + "/Mask.png", size, size, solid(size, size, 255, 255, 255, 255));
+  std::uint8_t shade = 40;
+  for (const char* base : {"Default", "Dark", "Classic-Default", "Classic-Dark"}) {
+    writePNG(folder + "/" + base + "-Overlay.png", size, size, solid(size, size, 0, 0, 0, 0));
+    writePNG(folder + "/" + base + "-Shadow.png", size, size, solid(size, size, 0, 0, 0, 0));
+    writePNG(folder + "/" + base + "-Original.png", size, size, solid(size, size, shade, 200, 255 - shade, 255));
+    shade += 50;
+  }
+}
+
+// Runs the main loop until the condition holds; false when it did not within the time.
+inline bool runMainLoopUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+  return NSRunLoop::main().runUntil(1e300, condition, std::chrono::milliseconds(milliseconds));
+}
+
+// Runs the main loop for a while in real time, for checks that something does not happen.
+inline void runMainLoopFor(int milliseconds) {
+  NSRunLoop::main().runUntil(1e300, [] { return false; }, std::chrono::milliseconds(milliseconds));
+}
