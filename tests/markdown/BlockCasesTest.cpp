@@ -2,13 +2,15 @@
 //   %%% name
 //   input lines ("→" stands for a tab, "␣" for a space that must stay visible)
 //   %%%>
-//   the expected blocks in BlockDump's form
+//   the expected blocks in BlockDump's form; "paragraph ?" stands for a paragraph of any runs,
+//   for text whose inline markup is the inline stage's business
 // and ends at the next "%%%" line or at the end of the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "BlockDump.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
@@ -68,6 +70,22 @@ std::vector<BlockCase> loadCases() {
   return cases;
 }
 
+// The actual dump with each line that an expected "paragraph ?" line covers replaced by it.
+std::string withWildcards(const std::string& actual, const std::string& expected) {
+  std::istringstream a(actual), e(expected);
+  std::string out, line, want;
+  while (std::getline(a, line)) {
+    const bool haveWant = static_cast<bool>(std::getline(e, want));
+    const std::size_t wild = want.find("paragraph ?");
+    if (haveWant && wild != std::string::npos && want.size() == wild + 11 &&
+        line.compare(0, wild + 10, want, 0, wild + 10) == 0) {
+      line = want;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 class BlockCases : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(BlockCases, ParsesToExpectedBlocks) {
@@ -78,8 +96,8 @@ TEST_P(BlockCases, ParsesToExpectedBlocks) {
     lines.push_back(std::u16string_view(text).substr(start, end - start));
   }
   lines.push_back(std::u16string_view(text).substr(start));
-  EXPECT_EQ(BlockDump::dump(ExportMarkdownParser::parseBlocks(lines)), GetParam().expected)
-      << "input:\n" << GetParam().input;
+  std::string actual = BlockDump::dump(ExportMarkdownParser::parseBlocks(lines));
+  EXPECT_EQ(withWildcards(actual, GetParam().expected), GetParam().expected) << "input:\n" << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockData, BlockCases, testing::ValuesIn(loadCases()),
