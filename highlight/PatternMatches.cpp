@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "highlight/DelimitedScanner.hpp"
+#include "highlight/HighlightPatterns.hpp"
 
 namespace {
 
@@ -18,8 +19,8 @@ namespace PatternMatches {
 
 std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, std::u16string_view code,
                             std::size_t group) {
-  if (group == 0 && pattern == u"/\\*[\\s\\S]*?\\*/") return DelimitedScanner::matches(code, u"/*", u"*/");
-  if (group == 0 && pattern == u"<!--[\\s\\S]*?-->") return DelimitedScanner::matches(code, u"<!--", u"-->");
+  if (group == 0 && pattern == HighlightPatterns::blockComment) return DelimitedScanner::matches(code, u"/*", u"*/");
+  if (group == 0 && pattern == HighlightPatterns::markupComment) return DelimitedScanner::matches(code, u"<!--", u"-->");
   std::vector<TextRange> result;
   Regex regex(pattern, options);
   regex.setTimeLimit(timeLimit(code.size()));

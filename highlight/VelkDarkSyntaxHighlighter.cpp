@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "highlight/HighlightPatterns.hpp"
 #include "highlight/KeywordScanner.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "highlight/PatternMatches.hpp"
@@ -13,16 +14,7 @@ using Kind = Span::Kind;
 
 namespace {
 
-constexpr std::u16string_view numberPattern = u"\\b(?:0x[0-9A-Fa-f]+|0b[01]+|\\d+(?:\\.\\d+)?)\\b";
-constexpr std::u16string_view typePattern = u"\\b[A-Z][A-Za-z0-9_]*\\b";
-constexpr std::u16string_view functionPattern = u"\\b[A-Za-z_][A-Za-z0-9_]*(?=\\s*\\()";
-constexpr std::u16string_view directivePattern = u"(?m)^\\s*#[A-Za-z_][A-Za-z0-9_]*";
-constexpr std::u16string_view includePattern = u"(?m)(?<=#include )[<\"][^>\"]+[>\"]";
-constexpr std::u16string_view annotationPattern = u"(?<!\\w)@[A-Za-z_][A-Za-z0-9_]*";
-constexpr std::u16string_view cssSelectorPattern = u"(?m)^\\s*([^@{}\\n][^{}\\n]*?)(?=\\s*\\{)";
-constexpr std::u16string_view cssPropertyPattern = u"(?m)^\\s*([A-Za-z_-][A-Za-z0-9_-]*)(?=\\s*:)";
-constexpr std::u16string_view cssNumberPattern =
-    u"(?<![\\w-])\\d+(?:\\.\\d+)?(?:%|px|rem|em|vh|vw|vmin|vmax|s|ms|deg)?";
+namespace Patterns = HighlightPatterns;
 
 bool isCSS(std::u16string_view language) {
   return language == u"css" || language == u"scss" || language == u"less";
@@ -94,9 +86,9 @@ bool VelkDarkSyntaxHighlighter::collides(TextRange range, const std::vector<Text
 std::vector<VelkDarkSyntaxHighlighter::CommentPattern> VelkDarkSyntaxHighlighter::commentPatterns(
     std::u16string_view language) {
   if (language == u"python" || language == u"ruby" || language == u"shell")
-    return {{u"#.*$", Regex::anchorsMatchLines}};
-  if (language == u"html" || language == u"xml") return {{u"<!--[\\s\\S]*?-->", Regex::dotMatchesLineSeparators}};
-  return {{u"//.*$", Regex::anchorsMatchLines}, {u"/\\*[\\s\\S]*?\\*/", Regex::dotMatchesLineSeparators}};
+    return {{Patterns::hashComment, Regex::anchorsMatchLines}};
+  if (language == u"html" || language == u"xml") return {{Patterns::markupComment, Regex::dotMatchesLineSeparators}};
+  return {{Patterns::lineComment, Regex::anchorsMatchLines}, {Patterns::blockComment, Regex::dotMatchesLineSeparators}};
 }
 
 void VelkDarkSyntaxHighlighter::appendRanges(std::u16string_view pattern, Kind kind, std::u16string_view code,
@@ -127,16 +119,16 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   auto& spans = plan.spans;
   // The keyword pattern "\b(?:words)\b"; the scanner gives exactly the engine's matches.
   appendRanges(KeywordScanner::matches(code, KeywordTables::keywords(name)), Kind::keyword, excludingAll, spans);
-  appendRanges(numberPattern, Kind::number, code, excludingAll, spans);
-  appendRanges(typePattern, Kind::type, code, excludingAll, spans);
-  appendRanges(functionPattern, Kind::function, code, excludingAll, spans);
-  appendRanges(directivePattern, Kind::keyword, code, excludingComments, spans);
-  if (name == u"c" || name == u"cpp") appendRanges(includePattern, Kind::string, code, excludingComments, spans);
-  appendRanges(annotationPattern, Kind::annotation, code, excludingAll, spans);
+  appendRanges(Patterns::number, Kind::number, code, excludingAll, spans);
+  appendRanges(Patterns::type, Kind::type, code, excludingAll, spans);
+  appendRanges(Patterns::function, Kind::function, code, excludingAll, spans);
+  appendRanges(Patterns::directive, Kind::keyword, code, excludingComments, spans);
+  if (name == u"c" || name == u"cpp") appendRanges(Patterns::include, Kind::string, code, excludingComments, spans);
+  appendRanges(Patterns::annotation, Kind::annotation, code, excludingAll, spans);
   if (isCSS(name)) {
-    appendGroupRanges(cssSelectorPattern, code, excludingAll, spans);
-    appendGroupRanges(cssPropertyPattern, code, excludingAll, spans);
-    appendRanges(cssNumberPattern, Kind::function, code, excludingAll, spans);
+    appendGroupRanges(Patterns::cssSelector, code, excludingAll, spans);
+    appendGroupRanges(Patterns::cssProperty, code, excludingAll, spans);
+    appendRanges(Patterns::cssNumber, Kind::function, code, excludingAll, spans);
   }
   for (const auto& range : strings) spans.push_back({range, Kind::string});
   for (const auto& range : comments) spans.push_back({range, Kind::comment});

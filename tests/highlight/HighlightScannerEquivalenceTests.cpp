@@ -4,6 +4,7 @@
 
 #include "GeneratedText.hpp"
 #include "highlight/DelimitedScanner.hpp"
+#include "highlight/HighlightPatterns.hpp"
 #include "highlight/KeywordScanner.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "highlight/StringScanner.hpp"
@@ -69,19 +70,18 @@ TEST(HighlightScannerEquivalence, KeywordScannerMatchesTheKeywordPattern) {
 TEST(HighlightScannerEquivalence, StringScannersMatchTheStringPatterns) {
   auto pieces = with({u"\"", u"'", u"`", u"\\", u"\"\"\"", u"'''", u"r", u"b", u"F", u"u", u"x", u"a b"});
   expectSameAsEngine(
-      u"(?s)(?:\"(?:\\\\.|[^\"\\\\])*\"|'(?:\\\\.|[^'\\\\])*'|`(?:\\\\.|[^`\\\\])*`)", Regex::dotMatchesLineSeparators,
+      HighlightPatterns::quotedString, Regex::dotMatchesLineSeparators,
       pieces, [](std::u16string_view text) { return StringScanner::quotedStrings(text); }, 11);
   expectSameAsEngine(
-      u"(?s)(?:[rubfRUBF]*\"\"\"[\\s\\S]*?\"\"\"|[rubfRUBF]*'''[\\s\\S]*?'''|\"(?:\\\\.|[^\"\\\\])*\"|'(?:\\\\.|[^'\\\\])*')",
-      Regex::dotMatchesLineSeparators, pieces,
+      HighlightPatterns::pythonString, Regex::dotMatchesLineSeparators, pieces,
       [](std::u16string_view text) { return StringScanner::pythonStrings(text); }, 13);
 }
 
 TEST(HighlightScannerEquivalence, DelimitedScannerMatchesTheCommentPatterns) {
   auto pieces = with({u"/", u"*", u"/*", u"*/", u"<!--", u"-->", u"-", u"<", u"!", u">", u"a"});
-  expectSameAsEngine(u"/\\*[\\s\\S]*?\\*/", Regex::dotMatchesLineSeparators, pieces,
+  expectSameAsEngine(HighlightPatterns::blockComment, Regex::dotMatchesLineSeparators, pieces,
                      [](std::u16string_view text) { return DelimitedScanner::matches(text, u"/*", u"*/"); }, 17);
-  expectSameAsEngine(u"<!--[\\s\\S]*?-->", Regex::dotMatchesLineSeparators, pieces,
+  expectSameAsEngine(HighlightPatterns::markupComment, Regex::dotMatchesLineSeparators, pieces,
                      [](std::u16string_view text) { return DelimitedScanner::matches(text, u"<!--", u"-->"); }, 19);
 }
 

@@ -1,0 +1,68 @@
+// Code highlighting: large realistic blocks, the keyword pass against the engine, and the
+// hostile inputs on which the engine's patterns backtrack (these must grow linearly).
+#include <benchmark/benchmark.h>
+
+#include "highlight/ExportCodeHighlighting.hpp"
+#include "highlight/KeywordScanner.hpp"
+#include "highlight/KeywordTables.hpp"
+#include "tests/highlight/RealisticCode.hpp"
+
+namespace {
+
+constexpr std::size_t fourMiB = 4 << 20;
+
+void highlightRealistic(benchmark::State& state, const char* language) {
+  std::u16string code = RealisticCode::make(language, fourMiB);
+  std::u16string label = Text::fromUTF8(language);
+  for (auto _ : state) benchmark::DoNotOptimize(ExportCodeHighlighting::lines(code, label));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * code.size() * sizeof(char16_t)));
+}
+BENCHMARK_CAPTURE(highlightRealistic, cpp, "cpp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(highlightRealistic, python, "python")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(highlightRealistic, javascript, "javascript")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(highlightRealistic, css, "css")->Unit(benchmark::kMillisecond);
+
+void keywordScanner(benchmark::State& state) {
+  std::u16string code = RealisticCode::make("cpp", fourMiB);
+  const auto& words = KeywordTables::keywords(u"cpp");
+  for (auto _ : state) benchmark::DoNotOptimize(KeywordScanner::matches(code, words));
+}
+BENCHMARK(keywordScanner)->Unit(benchmark::kMillisecond);
+
+// The same matches through the engine, for comparison.
+void keywordPattern(benchmark::State& state) {
+  std::u16string code = RealisticCode::make("cpp", fourMiB);
+  Regex regex(KeywordTables::pattern(u"cpp"));
+  for (auto _ : state) benchmark::DoNotOptimize(regex.allMatches(code));
+}
+BENCHMARK(keywordPattern)->Unit(benchmark::kMillisecond);
+
+std::u16string repeated(std::u16string_view piece, std::size_t units) {
+  std::u16string text;
+  while (text.size() < units) text += piece;
+  return text;
+}
+
+// Each hostile input at sizes from 64 KiB to 4 MiB; time must grow linearly with the size.
+void hostile(benchmark::State& state, const char* language, std::u16string_view head, std::u16string_view piece,
+             std::u16string_view tail) {
+  std::u16string code = std::u16string(head) + repeated(piece, static_cast<std::size_t>(state.range(0))) + std::u16string(tail);
+  std::u16string label = Text::fromUTF8(language);
+  for (auto _ : state) benchmark::DoNotOptimize(ExportCodeHighlighting::lines(code, label));
+  state.SetComplexityN(state.range(0));
+}
+#define HOSTILE(name, language, head, piece, tail)                                                          \
+  BENCHMARK_CAPTURE(hostile, name, language, head, piece, tail)                                             \
+      ->RangeMultiplier(4)->Range(1 << 16, 1 << 22)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond)
+
+HOSTILE(unclosedBlockComments, "c", u"", u"/*", u"");
+HOSTILE(blankLinesBeforeDirective, "c", u"", u"\n", u"#x");
+HOSTILE(cssLineOfSpacesWithoutBrace, "css", u"", u" ", u"a");
+HOSTILE(cssWordsBeforeDistantBrace, "css", u"", u"a b ", u"\n{");
+HOSTILE(unclosedQuotesWithEscapes, "", u"", u"'\\", u"");
+HOSTILE(longStringLiteral, "", u"\"", u"x", u"\"");
+HOSTILE(pythonPrefixRun, "python", u"", u"r", u"'''");
+HOSTILE(oneLongLine, "javascript", u"", u"value = call(x, 'a', 0x1F) + y; ", u"");
+HOSTILE(combiningMarksAfterWords, "", u"", u"a\u0301\u0301if ", u"");
+
+}  // namespace
