@@ -1,0 +1,40 @@
+#include "markdown/InlineParserCharacters.hpp"
+
+#include "platform/Graphemes.hpp"
+#include "platform/Text.hpp"
+
+namespace ExportInlineParser {
+
+InlineCharacters::InlineCharacters(std::u16string_view text) : text_(text), bounds_(Graphemes::boundaries(text)) {
+  keys_.reserve(bounds_.size() - 1);
+  for (std::size_t i = 0; i + 1 < bounds_.size(); ++i) {
+    bool single = bounds_[i + 1] - bounds_[i] == 1;
+    keys_.push_back(single && text[bounds_[i]] != none ? text[bounds_[i]] : none);
+  }
+}
+
+bool InlineCharacters::has(std::u16string_view delimiter, std::size_t i, std::size_t end) const {
+  if (i + delimiter.size() > end) return false;
+  for (std::size_t k = 0; k < delimiter.size(); ++k)
+    if (keys_[i + k] != delimiter[k]) return false;
+  return true;
+}
+
+char32_t InlineCharacters::firstScalar(std::size_t i) const {
+  return Text::scalarAt(text_, bounds_[i]).value;
+}
+
+bool InlineCharacters::isWhitespace(std::size_t i) const {
+  char16_t k = keys_[i];
+  if (k < 0x80) return k == u' ' || (k >= 0x09 && k <= 0x0D);
+  return Text::hasWhiteSpaceProperty(firstScalar(i));
+}
+
+bool InlineCharacters::isLetterOrNumber(std::size_t i) const {
+  char16_t k = keys_[i];
+  if (k < 0x80) return (k >= u'a' && k <= u'z') || (k >= u'A' && k <= u'Z') || (k >= u'0' && k <= u'9');
+  char32_t c = firstScalar(i);
+  return Text::isAlphabetic(c) || Text::hasNumericType(c);
+}
+
+}  // namespace ExportInlineParser

@@ -1,0 +1,149 @@
+// Where math delimiters mean nothing: fenced blocks and inline code spans.
+#include <algorithm>
+
+#include "markdown/MarkdownMathParser.hpp"
+#include "platform/Graphemes.hpp"
+
+namespace MarkdownMathParser {
+namespace {
+
+struct Line {
+  std::size_t start, contentEnd, end;  // end includes the terminator
+};
+
+bool isTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+
+std::vector<Line> lines(std::u16string_view text) {
+  std::vector<Line> result;
+  std::size_t start = 0, i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    if (!isTerminator(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t contentEnd = i;
+    i += (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+    result.push_back({start, contentEnd, i});
+    start = i;
+  }
+  if (start < n) result.push_back({start, n, n});
+  return result;
+}
+
+struct FenceMark {
+  char16_t character;
+  std::size_t length;
+};
+
+// A line whose first non-blank characters are three or more backticks or tildes (any indentation).
+std::optional<FenceMark> fenceLike(std::u16string_view text, const Line& line) {
+  std::size_t p = line.start;
+  while (p < line.contentEnd && (text[p] == u' ' || text[p] == u'\t')) ++p;
+  if (p == line.contentEnd || (text[p] != u'`' && text[p] != u'~')) return std::nullopt;
+  char16_t c = text[p];
+  std::size_t q = p;
+  while (q < line.contentEnd && text[q] == c) ++q;
+  std::size_t run = q - p;
+  // A mark that combines with the last one makes that one a different character.
+  if (q < line.contentEnd && !Graphemes::isBoundary(text, q)) --run;
+  if (run < 3) return std::nullopt;
+  return FenceMark{c, run};
+}
+
+bool oddBackslashesBefore(std::u16string_view text, std::size_t i) {
+  std::size_t count = 0;
+  while (i > count && text[i - count - 1] == u'\\') ++count;
+  return count % 2 == 1;
+}
+
+struct Run {
+  std::size_t start, end;
+  std::size_t length() const { return end - start; }
+};
+
+}  // namespace
+
+std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t start, std::size_t end) {
+  std::vector<Run> runs;
+  for (std::size_t i = start; i < end;) {
+    if (text[i] != u'`') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < end && text[j] == u'`') ++j;
+    runs.push_back({i, j});
+    i = j;
+  }
+  // A closer search that fails from one run fails from every later position, so the longest
+  // run still ahead answers it at once; a search that succeeds is skipped over afterwards.
+  std::vector<std::size_t> longestFrom(runs.size() + 1, 0);
+  for (std::size_t t = runs.size(); t-- > 0;) longestFrom[t] = std::max(longestFrom[t + 1], runs[t].length());
+
+  std::vector<TextRange> ranges;
+  std::size_t t = 0;
+  std::size_t pos = runs.empty() ? end : runs[0].start;
+  while (t < runs.size()) {
+    if (pos >= runs[t].end) {
+      if (++t < runs.size()) pos = runs[t].start;
+      continue;
+    }
+    if (pos == runs[t].start && oddBackslashesBefore(text, pos)) {
+      ++pos;
+      continue;
+    }
+    std::size_t k = runs[t].end - pos;
+    if (longestFrom[t + 1] < k) {
+      pos = runs[t].end;
+      continue;
+    }
+    std::size_t u = t + 1;
+    while (runs[u].length() < k) ++u;
+    ranges.push_back({pos, runs[u].start + k - pos});
+    pos = runs[u].start + k;
+    t = u;
+  }
+  return ranges;
+}
+
+std::vector<TextRange> codeRanges(std::u16string_view text) {
+  std::vector<TextRange> ranges;
+  std::optional<FenceMark> open;
+  std::size_t openStart = 0;
+  for (const Line& line : lines(text)) {
+    auto mark = fenceLike(text, line);
+    if (!open) {
+      if (mark) {
+        open = mark;
+        openStart = line.start;
+      } else {
+        auto spans = inlineCodeRanges(text, line.start, line.contentEnd);
+        ranges.insert(ranges.end(), spans.begin(), spans.end());
+      }
+    } else if (mark && mark->character == open->character && mark->length >= open->length) {
+      ranges.push_back({openStart, line.end - openStart});
+      open.reset();
+    }
+  }
+  if (open) ranges.push_back({openStart, text.size() - openStart});
+  return ranges;
+}
+
+std::vector<TextRange> normalizedRanges(std::vector<TextRange> ranges) {
+  std::erase_if(ranges, [](const TextRange& r) { return !r.found() || r.length == 0; });
+  std::stable_sort(ranges.begin(), ranges.end(),
+                   [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
+  std::vector<TextRange> kept;
+  for (const TextRange& r : ranges) {
+    if (!kept.empty() && kept.back().end() >= r.location) {
+      std::size_t end = std::max(kept.back().end(), r.end());
+      kept.back().length = end - kept.back().location;
+    } else {
+      kept.push_back(r);
+    }
+  }
+  return kept;
+}
+
+}  // namespace MarkdownMathParser
