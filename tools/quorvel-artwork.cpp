@@ -101,9 +101,12 @@ void drawShadow(cairo_t* cr, const Variant& v) {
   cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0.9);
   cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0.0);
   cairo_set_source(cr, fade);
+  // Both shadows in one path, filled once, so that where they overlap they are not darker.
   polygon(cr, swept(sheetOutline()));
-  cairo_fill(cr);
-  polygon(cr, swept(penOutline(v.classic)));
+  cairo_new_sub_path(cr);
+  for (auto p : swept(penOutline(v.classic))) cairo_line_to(cr, p.x, p.y);
+  cairo_close_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
   cairo_pattern_destroy(fade);
 }

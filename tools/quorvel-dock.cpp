@@ -91,17 +91,21 @@ void drawStandardIcon(CGContext& context, double size) {
   cairo_set_source(cr, fill);
   cairo_fill(cr);
   cairo_pattern_destroy(fill);
-  // Three strokes meeting at the top, the generic mark of an application.
-  double c = size / 2;
-  cairo_set_line_width(cr, size * 0.06);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Four small squares: the generic mark of an application.
+  double cell = side * 0.2, gap = side * 0.07, origin = size / 2 - cell - gap / 2;
   cairo_set_source_rgb(cr, 0.45, 0.46, 0.5);
-  cairo_move_to(cr, c - side * 0.22, c - side * 0.25);
-  cairo_line_to(cr, c, c + side * 0.25);
-  cairo_line_to(cr, c + side * 0.22, c - side * 0.25);
-  cairo_move_to(cr, c - side * 0.13, c - side * 0.05);
-  cairo_line_to(cr, c + side * 0.13, c - side * 0.05);
-  cairo_stroke(cr);
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      double x = origin + column * (cell + gap), y = origin + row * (cell + gap), r = cell * 0.2;
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x + cell - r, y + r, r, -M_PI / 2, 0);
+      cairo_arc(cr, x + cell - r, y + cell - r, r, 0, M_PI / 2);
+      cairo_arc(cr, x + r, y + cell - r, r, M_PI / 2, M_PI);
+      cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+      cairo_close_path(cr);
+    }
+  }
+  cairo_fill(cr);
 }
 
 bool writePicture(const NSDockTile& tile, int size, const std::string& output) {

@@ -187,7 +187,9 @@ TEST_P(DockIconRendererArtwork, FindsTheMaskWhereTheBundleKeepsIt) {
   ASSERT_TRUE(bundle);
   auto renderer = DockIconRenderer::init(*bundle);
   EXPECT_EQ(renderer->artworkDirectory().has_value(), GetParam().found);
-  if (GetParam().found) EXPECT_EQ(*renderer->artworkDirectory(), plugin + "/" + GetParam().maskFolder);
+  if (GetParam().found) {
+    EXPECT_EQ(*renderer->artworkDirectory(), plugin + "/" + GetParam().maskFolder);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
