@@ -15,6 +15,7 @@ namespace ExportMarkdownParser {
 namespace {
 
 using Lines = std::span<const std::u16string_view>;
+using ScratchLines = std::span<std::u16string_view>;
 
 std::optional<std::u16string> fenceLanguage(std::u16string_view infoString) {
   const std::size_t start = infoString.find_first_not_of(u' ');
@@ -54,23 +55,28 @@ ExportBlock tableBlock(const MarkdownTableLines& table) {
   return ExportBlock::Table{std::move(result)};
 }
 
-std::size_t parseQuote(Lines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
-  std::vector<std::u16string_view> quoted;
-  std::size_t j = i;
-  for (; j < lines.size(); ++j) {
-    std::u16string_view t = Text::trimmed(lines[j]);
-    if (Graphemes::hasPrefix(t, u">")) {
-      std::u16string_view rest = t.substr(1);
-      if (Graphemes::hasPrefix(rest, u" ")) rest.remove_prefix(1);
-      quoted.push_back(rest);
-    } else if (!t.empty() && !quoted.empty() && !startsNewBlock(lines[j])) {
-      quoted.push_back(t);  // lazy continuation
-    } else {
-      break;
-    }
+// The line's content inside the quote that has `begun` (or is about to begin) here: the text after
+// ">" and one space, or the whole trimmed line as a lazy continuation; nothing when the quote ends.
+std::optional<std::u16string_view> quotedContent(std::u16string_view line, bool begun) {
+  std::u16string_view t = Text::trimmed(line);
+  if (Graphemes::hasPrefix(t, u">")) {
+    std::u16string_view rest = t.substr(1);
+    if (Graphemes::hasPrefix(rest, u" ")) rest.remove_prefix(1);
+    return rest;
   }
-  blocks.push_back(ExportBlock::Quote{parseBlocks(quoted, depth + 1)});
-  return j;
+  if (begun && !t.empty() && !startsNewBlock(line, t)) return t;
+  return std::nullopt;
+}
+
+std::size_t parseQuote(ScratchLines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
+  std::size_t end = i;
+  for (; end < lines.size(); ++end) {
+    auto content = quotedContent(lines[end], end > i);
+    if (!content) break;
+    lines[end] = *content;
+  }
+  blocks.push_back(ExportBlock::Quote{parseBlocks(lines.subspan(i, end - i), depth + 1)});
+  return end;
 }
 
 std::size_t parseParagraph(Lines lines, std::size_t i, std::vector<ExportBlock>& blocks) {
@@ -79,13 +85,16 @@ std::size_t parseParagraph(Lines lines, std::size_t i, std::vector<ExportBlock>&
     blocks.push_back(ExportBlock::Heading{1, ExportInlineParser::parse(Text::trimmed(lines[i]))});
     return j + 1;
   }
-  while (j < lines.size() && !Text::isBlank(lines[j]) && !startsNewBlock(lines[j])) ++j;
+  for (; j < lines.size(); ++j) {
+    std::u16string_view t = Text::trimmed(lines[j]);
+    if (t.empty() || startsNewBlock(lines[j], t)) break;
+  }
   for (auto& block : paragraphBlocks(lines.subspan(i, j - i))) blocks.push_back(std::move(block));
   return j;
 }
 
 // Appends the blocks that begin at line i and returns the index of the first line after them.
-std::size_t parseBlockAt(Lines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
+std::size_t parseBlockAt(ScratchLines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
   std::u16string_view raw = lines[i];
   std::u16string_view t = Text::trimmed(raw);
   if (t.empty()) return i + 1;
@@ -122,13 +131,16 @@ std::size_t parseBlockAt(Lines lines, std::size_t i, int depth, std::vector<Expo
 
 }  // namespace
 
-std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines, int depth) {
+std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, int depth) {
   std::vector<ExportBlock> blocks;
   std::size_t i = 0;
   while (i < lines.size()) i = parseBlockAt(lines, i, depth, blocks);
   return blocks;
 }
 
-std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) { return parseBlocks(lines, 0); }
+std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) {
+  std::vector<std::u16string_view> scratch(lines.begin(), lines.end());
+  return parseBlocks(scratch, 0);
+}
 
 }  // namespace ExportMarkdownParser

@@ -11,8 +11,11 @@ namespace ExportMarkdownParser {
 
 // Quotes and lists nest at most this deep; deeper markers stay paragraph text. Besides sparing
 // the stack, the bound keeps hostile nesting linear: a line is looked at once per level.
-inline constexpr int maximumNestingDepth = 32;
+inline constexpr int maximumNestingDepth = 16;
 
-std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines, int depth);
+// The lines are this level's own copy of the views: a quote or a list item rewrites the lines it
+// has consumed in place (markers and indentation removed) and hands them to the next level, so
+// nesting allocates no lines per level.
+std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, int depth);
 
 }  // namespace ExportMarkdownParser

@@ -54,8 +54,18 @@ bool isSetextUnderline(std::u16string_view t) {
   return !t.empty() && t.find_first_not_of(u'=') == std::u16string_view::npos;
 }
 
-bool startsNewBlock(std::u16string_view line) {
-  std::u16string_view t = Text::trimmed(line);
+namespace {
+// Every block opener begins with one of these; most lines begin otherwise and are done at once.
+bool mayOpenBlock(char16_t first) {
+  if (first >= u'0' && first <= u'9') return true;
+  return std::u16string_view(u"#>`~$\\-*_+\u2022").find(first) != std::u16string_view::npos;
+}
+}  // namespace
+
+bool startsNewBlock(std::u16string_view line) { return startsNewBlock(line, Text::trimmed(line)); }
+
+bool startsNewBlock(std::u16string_view line, std::u16string_view t) {
+  if (t.empty() || !mayOpenBlock(t.front())) return false;
   if (t.starts_with(u'#') && atxHeadingParts(t)) return true;
   if (Graphemes::hasPrefix(t, u">")) return true;
   if (MarkdownCodeFenceSyntax::token(line, true)) return true;

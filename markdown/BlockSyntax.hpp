@@ -29,4 +29,7 @@ bool opensMathBlock(std::u16string_view trimmedLine);
 // A trimmed line that is not empty and holds only "=": the one setext underline.
 bool isSetextUnderline(std::u16string_view trimmedLine);
 
+// startsNewBlock for a line whose trimmed form is already at hand.
+bool startsNewBlock(std::u16string_view line, std::u16string_view trimmedLine);
+
 }  // namespace ExportMarkdownParser

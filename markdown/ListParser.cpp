@@ -86,7 +86,7 @@ std::optional<ListMarker> listMarker(std::u16string_view line) {
   return orderedMarker(indent.columns, rest);
 }
 
-ExportListItem makeItem(std::vector<std::u16string_view> lines, int depth) {
+ExportListItem makeItem(std::span<std::u16string_view> lines, int depth) {
   ExportListItem item;
   if (lines.empty()) return item;
   std::u16string_view first = Text::trimmed(lines.front());
@@ -110,7 +110,7 @@ ExportListItem makeItem(std::vector<std::u16string_view> lines, int depth) {
   return item;
 }
 
-std::pair<ExportBlock, std::size_t> parseList(std::span<const std::u16string_view> lines, std::size_t from,
+std::pair<ExportBlock, std::size_t> parseList(std::span<std::u16string_view> lines, std::size_t from,
                                               const ListMarker& firstMarker, int depth) {
   const std::int64_t base = firstMarker.indent;
   ExportBlock::List list{firstMarker.ordered, firstMarker.number, {}};
@@ -118,27 +118,28 @@ std::pair<ExportBlock, std::size_t> parseList(std::span<const std::u16string_vie
   while (i < lines.size()) {
     auto marker = listMarker(lines[i]);
     if (!marker || marker->ordered != list.ordered || marker->indent < base || marker->indent >= base + 2) break;
-    std::vector<std::u16string_view> itemLines{marker->content};
+    // The item's lines are rewritten in place: each consumed line becomes what the item holds.
+    const std::size_t first = i;
+    std::size_t end = i + 1;  // after the last line that belongs to the item
+    lines[first] = marker->content;
     const std::int64_t contentIndent = marker->contentIndent;
-    std::size_t pendingBlanks = 0;
     for (++i; i < lines.size(); ++i) {
       std::u16string_view line = lines[i];
-      if (Text::isBlank(line)) {
-        ++pendingBlanks;
-        continue;
-      }
+      std::u16string_view t = Text::trimmed(line);
+      if (t.empty()) continue;  // pending until a continuation claims it
       const std::int64_t columns = leadingColumns(line);
       if (columns >= contentIndent) {
-        itemLines.insert(itemLines.end(), pendingBlanks, std::u16string_view());
-        itemLines.push_back(removingColumns(contentIndent, line));
-        pendingBlanks = 0;
-      } else if (pendingBlanks == 0 && columns > base && !startsNewBlock(line)) {
-        itemLines.push_back(Text::trimmed(line));  // lazy continuation
+        for (std::size_t blank = end; blank < i; ++blank) lines[blank] = std::u16string_view();
+        lines[i] = removingColumns(contentIndent, line);
+      } else if (end == i && columns > base && !startsNewBlock(line, t)) {
+        lines[i] = t;  // lazy continuation
       } else {
         break;
       }
+      end = i + 1;
     }
-    list.items.push_back(makeItem(std::move(itemLines), depth));
+    // Blank lines after the item's last line are consumed but belong to no item.
+    list.items.push_back(makeItem(lines.subspan(first, end - first), depth));
   }
   return {ExportBlock(std::move(list)), i};
 }

@@ -24,12 +24,13 @@ struct ListMarker {
 std::optional<ListMarker> listMarker(std::u16string_view line);
 
 // The list that starts at `from` and the index of the first line after it. `depth` is the
-// nesting of quotes and lists around these lines.
-std::pair<ExportBlock, std::size_t> parseList(std::span<const std::u16string_view> lines, std::size_t from,
+// nesting of quotes and lists around these lines. The lines of each item are rewritten in place
+// to the item's own lines (see parseBlocks in BlockParser.hpp).
+std::pair<ExportBlock, std::size_t> parseList(std::span<std::u16string_view> lines, std::size_t from,
                                               const ListMarker& firstMarker, int depth = 0);
 
-// One item from its collected lines, the marker's content first.
-ExportListItem makeItem(std::vector<std::u16string_view> lines, int depth = 0);
+// One item from its collected lines, the marker's content first; the first line may be rewritten.
+ExportListItem makeItem(std::span<std::u16string_view> lines, int depth = 0);
 
 std::int64_t leadingColumns(std::u16string_view line);
 std::u16string_view removingColumns(std::int64_t columns, std::u16string_view line);

@@ -61,33 +61,64 @@ bool containsUnescapedPipe(std::u16string_view text) {
   return false;
 }
 
-std::optional<std::vector<std::u16string>> cells(std::u16string_view line) {
+namespace {
+
+// The text between the outer pipes of a row, or nothing when the line is no row.
+std::optional<std::u16string_view> rowText(std::u16string_view line) {
   std::u16string_view t = Text::trimmed(line);
   if (!containsUnescapedPipe(t)) return std::nullopt;
   if (Graphemes::hasPrefix(t, u"|")) t.remove_prefix(1);
   if (Graphemes::hasSuffix(t, u"|") && !isEscapedCharacter(t.size() - 1, t)) t.remove_suffix(1);
+  return t;
+}
 
-  std::vector<std::u16string> result;
-  std::u16string cell;
+// Visits the row's text: `text` for plain stretches and escaped characters, `endCell` at each
+// separating pipe.
+template <class Piece, class EndCell>
+void scanRow(std::u16string_view t, Piece text, EndCell endCell) {
   std::size_t i = 0;
   while (i < t.size()) {
     const std::size_t special = std::min(t.find_first_of(u"\\|", i), t.size());
-    cell.append(t.substr(i, special - i));
+    if (special > i) text(t.substr(i, special - i));
     i = special;
     if (i == t.size()) break;
     if (isBackslash(t, i) && i + 1 < t.size() && (isBackslash(t, i + 1) || isPipe(t, i + 1))) {
-      cell += t[i + 1];
+      text(t.substr(i + 1, 1));
       i += 2;
     } else if (isPipe(t, i)) {
-      result.emplace_back(Text::trimmed(cell));
-      cell.clear();
+      endCell();
       ++i;
     } else {
-      cell += t[i++];
+      text(t.substr(i++, 1));
     }
   }
+}
+
+// The number of cells, without building them: deep quotes offer the same long lines once per level.
+std::size_t cellCount(std::u16string_view t) {
+  std::size_t count = 1;
+  scanRow(t, [](std::u16string_view) {}, [&] { ++count; });
+  return count;
+}
+
+std::vector<std::u16string> cellsOf(std::u16string_view t) {
+  std::vector<std::u16string> result;
+  std::u16string cell;
+  scanRow(t, [&](std::u16string_view piece) { cell += piece; },
+          [&] {
+            result.emplace_back(Text::trimmed(cell));
+            cell.clear();
+          });
   result.emplace_back(Text::trimmed(cell));
   return result;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::u16string>> cells(std::u16string_view line) {
+  auto t = rowText(line);
+  if (!t) return std::nullopt;
+  return cellsOf(*t);
 }
 
 std::optional<std::vector<MarkdownTableAlignment>> alignments(const std::vector<std::u16string>& cells) {
@@ -115,15 +146,17 @@ std::vector<std::u16string> normalized(std::vector<std::u16string> cells, std::s
 
 std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines) {
   if (lines.size() < 2 || !mayBeDelimiterRow(lines[1])) return std::nullopt;
-  auto header = cells(lines[0]);
-  if (!header || header->size() < 2) return std::nullopt;
-  auto delimiter = cells(lines[1]);
-  if (!delimiter || delimiter->size() != header->size()) return std::nullopt;
-  auto aligned = alignments(*delimiter);
+  auto headerText = rowText(lines[0]);
+  auto delimiterText = rowText(lines[1]);
+  if (!headerText || !delimiterText) return std::nullopt;
+  const std::size_t columnCount = cellCount(*headerText);
+  if (columnCount < 2 || cellCount(*delimiterText) != columnCount) return std::nullopt;
+  auto aligned = alignments(cellsOf(*delimiterText));
   if (!aligned) return std::nullopt;
+  auto header = cellsOf(*headerText);
 
   MarkdownTableLines table;
-  std::size_t columns = header->size();
+  std::size_t columns = header.size();
   std::size_t j = 2;
   for (; j < lines.size(); ++j) {
     auto row = cells(lines[j]);
@@ -132,7 +165,7 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
     table.rows.push_back(std::move(*row));
   }
   table.consumedLineCount = static_cast<std::int64_t>(j);
-  table.headers = normalized(std::move(*header), columns);
+  table.headers = normalized(std::move(header), columns);
   table.alignments = std::move(*aligned);
   const std::size_t alignedColumns = std::max(table.alignments.size(), std::min(columns, maximumPaddedColumns));
   table.alignments.resize(alignedColumns, MarkdownTableAlignment::none);
