@@ -6,29 +6,6 @@
 
 namespace {
 
-std::string shown(std::u16string_view text) { return Text::toUTF8(text); }
-
-// One line per run: the text in quotes, then its styles.
-std::vector<std::string> dump(const ExportRuns& runs) {
-  std::vector<std::string> lines;
-  for (const auto& run : runs) {
-    if (run.isLineBreak) {
-      lines.push_back(run == ExportRun::lineBreak ? "br" : "br (not the shared value)");
-      continue;
-    }
-    std::string line = "\"" + shown(run.text) + "\"";
-    if (run.bold) line += " bold";
-    if (run.italic) line += " italic";
-    if (run.strike) line += " strike";
-    if (run.code) line += " code";
-    if (run.highlight) line += " highlight";
-    if (run.link) line += " link=" + run.link->absoluteString();
-    if (run.math) line += run.math == run.text ? " math" : " math=" + shown(*run.math);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(InlineParser, CasesFromFile) {
   auto cases = InlineCaseFile::read("runs.txt");
   ASSERT_GT(cases.size(), 20u);
@@ -36,7 +13,7 @@ TEST(InlineParser, CasesFromFile) {
     std::vector<std::string> expected;
     for (std::size_t i = 1; i < c.lines.size(); ++i)
       expected.push_back(Text::toUTF8(InlineCaseFile::decoded(c.lines[i].substr(2))));
-    EXPECT_EQ(dump(ExportInlineParser::parse(InlineCaseFile::input(c.lines[0]))), expected) << c.title;
+    EXPECT_EQ(InlineCaseFile::dump(ExportInlineParser::parse(InlineCaseFile::input(c.lines[0]))), expected) << c.title;
   }
 }
 
