@@ -1,4 +1,4 @@
-#include "highlight/WordBoundary.hpp"
+#include "highlight/EngineClasses.hpp"
 
 #include <array>
 
@@ -19,7 +19,7 @@ constexpr std::array<bool, 128> asciiWord = [] {
 }();
 
 const icu::UnicodeSet& wordSet() {
-  // The same set the engine builds for \w.
+  // The same set the engine builds for \w; built once and never freed, like the engine's own.
   static const icu::UnicodeSet* set = [] {
     UErrorCode status = U_ZERO_ERROR;
     auto* result = new icu::UnicodeSet(
@@ -32,11 +32,16 @@ const icu::UnicodeSet& wordSet() {
 
 }  // namespace
 
-namespace WordBoundary {
+namespace EngineClasses {
 
 bool isWordCharacter(char32_t c) {
   if (c < 128) return asciiWord[c];
   return wordSet().contains(static_cast<UChar32>(c));
+}
+
+bool isSpace(char32_t c) {
+  if (c < 128) return c == u' ' || (c >= u'\t' && c <= u'\r');
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 
 bool isTransparent(char32_t c) {
@@ -45,7 +50,7 @@ bool isTransparent(char32_t c) {
   return u_hasBinaryProperty(code, UCHAR_GRAPHEME_EXTEND) || u_charType(code) == U_FORMAT_CHAR;
 }
 
-bool isBoundary(std::u16string_view text, std::size_t position) {
+bool isWordBoundary(std::u16string_view text, std::size_t position) {
   bool currentIsWord = false;
   if (position < text.size()) {
     char32_t c = Text::scalarAt(text, position).value;
@@ -64,4 +69,31 @@ bool isBoundary(std::u16string_view text, std::size_t position) {
   return currentIsWord != previousIsWord;
 }
 
-}  // namespace WordBoundary
+bool isLineTerminator(char16_t c) {
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+std::size_t skipSpaces(std::u16string_view text, std::size_t position) {
+  while (position < text.size()) {
+    if (text[position] < 128) {
+      if (!isSpace(text[position])) break;
+      ++position;
+      continue;
+    }
+    auto scalar = Text::scalarAt(text, position);
+    if (!isSpace(scalar.value)) break;
+    position += scalar.length;
+  }
+  return position;
+}
+
+std::size_t LineStarts::next(std::size_t from) const {
+  if (from == 0) return 0;
+  for (std::size_t i = from; i < text_.size(); ++i) {
+    char16_t before = text_[i - 1];
+    if (isLineTerminator(before) && !(before == u'\r' && text_[i] == u'\n')) return i;
+  }
+  return text_.size();
+}
+
+}  // namespace EngineClasses

@@ -40,6 +40,7 @@ void append(std::vector<std::vector<Segment>>& lines, std::u16string_view text, 
 
 std::vector<std::vector<Segment>> lines(std::u16string_view code, const std::optional<std::u16string>& language) {
   std::vector<std::vector<Segment>> result(1);
+  result.reserve(static_cast<std::size_t>(std::count(code.begin(), code.end(), u'\n')) + 1);
   std::size_t position = 0;
   for (const auto& span : spans(code, language)) {
     if (position < span.range.location)

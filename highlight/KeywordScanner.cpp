@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "highlight/WordBoundary.hpp"
+#include "highlight/EngineClasses.hpp"
 
 namespace {
 
@@ -38,8 +38,8 @@ std::vector<TextRange> matches(std::u16string_view code, const std::vector<std::
     while (i < n && isASCIIWord(code[i])) ++i;
     std::size_t length = i - start;
     if (length > longest || !contains(words, code.substr(start, length))) continue;
-    bool boundaryBefore = start == 0 || code[start - 1] < 128 || WordBoundary::isBoundary(code, start);
-    bool boundaryAfter = i == n || code[i] < 128 || WordBoundary::isBoundary(code, i);
+    bool boundaryBefore = start == 0 || code[start - 1] < 128 || EngineClasses::isWordBoundary(code, start);
+    bool boundaryAfter = i == n || code[i] < 128 || EngineClasses::isWordBoundary(code, i);
     if (boundaryBefore && boundaryAfter) result.push_back({start, length});
   }
   return result;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "highlight/DelimitedScanner.hpp"
+#include "highlight/FunctionScanner.hpp"
 #include "highlight/HighlightPatterns.hpp"
+#include "highlight/LineStartScanner.hpp"
 
 namespace {
 
@@ -19,8 +21,13 @@ namespace PatternMatches {
 
 std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, std::u16string_view code,
                             std::size_t group) {
-  if (group == 0 && pattern == HighlightPatterns::blockComment) return DelimitedScanner::matches(code, u"/*", u"*/");
-  if (group == 0 && pattern == HighlightPatterns::markupComment) return DelimitedScanner::matches(code, u"<!--", u"-->");
+  namespace Patterns = HighlightPatterns;
+  if (group == 0 && pattern == Patterns::blockComment) return DelimitedScanner::matches(code, u"/*", u"*/");
+  if (group == 0 && pattern == Patterns::markupComment) return DelimitedScanner::matches(code, u"<!--", u"-->");
+  if (group == 0 && pattern == Patterns::function) return FunctionScanner::matches(code);
+  if (group == 0 && pattern == Patterns::directive) return LineStartScanner::directives(code);
+  if (group == 1 && pattern == Patterns::cssSelector) return LineStartScanner::cssSelectors(code);
+  if (group == 1 && pattern == Patterns::cssProperty) return LineStartScanner::cssProperties(code);
   std::vector<TextRange> result;
   Regex regex(pattern, options);
   regex.setTimeLimit(timeLimit(code.size()));

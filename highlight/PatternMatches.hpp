@@ -17,8 +17,8 @@ inline constexpr std::int64_t baseSteps = 640'000;
 
 // The matches of `pattern` (compiled with `options`) over the whole code, left to right; for
 // each, the range of capture group `group`, skipping matches in which that group took no
-// part. A pattern that does not compile has no matches. The delimited comment patterns are
-// found by an exact linear scanner instead of the engine.
+// part. A pattern that does not compile has no matches. The patterns on which the engine
+// backtracks, and the hot ones, are found by exact linear scanners instead of the engine.
 std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, std::u16string_view code,
                             std::size_t group = 0);
 

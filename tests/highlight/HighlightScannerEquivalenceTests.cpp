@@ -4,9 +4,12 @@
 
 #include "GeneratedText.hpp"
 #include "highlight/DelimitedScanner.hpp"
+#include "highlight/EngineClasses.hpp"
+#include "highlight/FunctionScanner.hpp"
 #include "highlight/HighlightPatterns.hpp"
 #include "highlight/KeywordScanner.hpp"
 #include "highlight/KeywordTables.hpp"
+#include "highlight/LineStartScanner.hpp"
 #include "highlight/StringScanner.hpp"
 #include "platform/Regex.hpp"
 #include "platform/Text.hpp"
@@ -83,6 +86,92 @@ TEST(HighlightScannerEquivalence, DelimitedScannerMatchesTheCommentPatterns) {
                      [](std::u16string_view text) { return DelimitedScanner::matches(text, u"/*", u"*/"); }, 17);
   expectSameAsEngine(HighlightPatterns::markupComment, Regex::dotMatchesLineSeparators, pieces,
                      [](std::u16string_view text) { return DelimitedScanner::matches(text, u"<!--", u"-->"); }, 19);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<TextRange> engineGroups(std::u16string_view pattern, std::u16string_view text) {
+  std::vector<TextRange> ranges;
+  for (const auto& match : Regex(pattern).allMatches(text))
+    if (match.groups[1].found()) ranges.push_back(match.groups[1]);
+  return ranges;
+}
+
+// Every code point (and every lone surrogate) against the engine's \w and \s.
+TEST(HighlightScannerEquivalence, CharacterClassesAgreeWithTheEngineForEveryCodePoint) {
+  std::u16string all;
+  std::vector<char32_t> at;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    at.push_back(c);
+    if (c < 0x10000) {
+      all.push_back(static_cast<char16_t>(c));
+    } else {
+      all.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      all.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      at.push_back(c);
+    }
+  }
+  for (char32_t c = 0xD800; c <= 0xDFFF; ++c) {
+    all += u"x";  // keeps halves apart so that each stays alone
+    all.push_back(static_cast<char16_t>(c));
+    at.push_back(u'x');
+    at.push_back(c);
+  }
+  struct Class {
+    std::u16string_view pattern;
+    bool (*predicate)(char32_t);
+  };
+  for (const auto& [pattern, predicate] : {Class{u"\\w", EngineClasses::isWordCharacter}, Class{u"\\s", EngineClasses::isSpace}}) {
+    std::vector<bool> inClass(all.size(), false);
+    for (const auto& match : Regex(pattern).allMatches(all)) inClass[match.range().location] = true;
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      bool startsCodePoint = i == 0 || at[i] != at[i - 1] || !(all[i] >= 0xDC00 && all[i] <= 0xDFFF && at[i] > 0xFFFF);
+      if (!startsCodePoint) continue;
+      if (predicate(at[i]) != inClass[i] && ++mismatches < 5)
+        ADD_FAILURE() << Text::toUTF8(pattern) << " differs at U+" << std::hex << static_cast<unsigned>(at[i]);
+    }
+    EXPECT_EQ(mismatches, 0u);
+  }
+}
+
+TEST(HighlightScannerEquivalence, FunctionScannerMatchesTheFunctionPattern) {
+  auto pieces = with({u"f", u"if", u"_x", u"A1", u"9", u"(", u")", u" ", u"\u00A0", u"\u0085", u"\u000B",
+                      u"\u200B", u"\u3000", u"é", u"\u0301", u"\u200D", u"\u00AD", u"\U0001D400", u"."});
+  expectSameAsEngine(HighlightPatterns::function, 0, pieces,
+                     [](std::u16string_view text) { return FunctionScanner::matches(text); }, 29);
+}
+
+const std::vector<std::u16string>& lineStartPieces() {
+  static const auto pieces = with({u"\n", u"\r", u"\r\n", u"\u2028", u"\u2029", u"\u0085", u"\u000B", u"\u000C",
+                                   u"\u00A0", u" ", u"  ", u"#", u"#if", u"#x1", u"a", u"b c", u"-x", u"_", u":",
+                                   u"{", u"}", u"@", u"@m", u"9", u"\u3000"});
+  return pieces;
+}
+
+TEST(HighlightScannerEquivalence, DirectiveScannerMatchesTheDirectivePattern) {
+  expectSameAsEngine(HighlightPatterns::directive, 0, lineStartPieces(),
+                     [](std::u16string_view text) { return LineStartScanner::directives(text); }, 31);
+}
+
+TEST(HighlightScannerEquivalence, CSSScannersMatchTheGroupsOfTheCSSPatterns) {
+  std::mt19937 random(37);
+  for (int round = 0; round < 8000; ++round) {
+    std::u16string text = generated(random, lineStartPieces(), 24);
+    auto selectors = engineGroups(HighlightPatterns::cssSelector, text);
+    auto properties = engineGroups(HighlightPatterns::cssProperty, text);
+    if (LineStartScanner::cssSelectors(text) != selectors) {
+      ADD_FAILURE() << "selectors differ on \"" << visible(text) << "\"";
+      return;
+    }
+    if (LineStartScanner::cssProperties(text) != properties) {
+      ADD_FAILURE() << "properties differ on \"" << visible(text) << "\"";
+      return;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "highlight/LineStartScanner.hpp"
+
+#include <functional>
+#include <optional>
+
+#include "highlight/EngineClasses.hpp"
+#include "platform/Text.hpp"
+
+using EngineClasses::skipSpaces;
+
+namespace {
+
+constexpr std::size_t none = TextRange::notFound;
+
+bool isIdentifierStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool isIdentifier(char16_t c) { return isIdentifierStart(c) || (c >= u'0' && c <= u'9'); }
+
+// The end of "\s*" from a line start. Line starts inside one run of white space share it.
+class SpaceEnd {
+ public:
+  explicit SpaceEnd(std::u16string_view code) : code_(code) {}
+  std::size_t from(std::size_t lineStart) {
+    if (lineStart < runStart_ || lineStart > runEnd_) {
+      runStart_ = lineStart;
+      runEnd_ = skipSpaces(code_, lineStart);
+    }
+    return runEnd_;
+  }
+
+ private:
+  std::u16string_view code_;
+  std::size_t runStart_ = 1;
+  std::size_t runEnd_ = 0;
+};
+
+// Visits the line starts from which a match is tried: the start, and after each match its end.
+// `matchAt` returns the end of the match at a line start, or none.
+void forEachLineStart(std::u16string_view code, const std::function<std::size_t(std::size_t)>& matchAt) {
+  EngineClasses::LineStarts starts(code);
+  std::size_t from = 0;
+  while (true) {
+    std::size_t lineStart = starts.next(from);
+    if (lineStart >= code.size()) break;
+    std::size_t end = matchAt(lineStart);
+    from = end == none ? lineStart + 1 : end;
+  }
+}
+
+// Where "[^{}\n]*?(?=\s*\{)" ends when its lazy run starts at x: the first position at which
+// white space and then "{" follow, before any "{", "}" or line feed is consumed. The search
+// is the same from every position it passed, so a later search that starts within the last
+// one's reach gets the last result.
+class SelectorEnd {
+ public:
+  explicit SelectorEnd(std::u16string_view code) : code_(code) {}
+
+  std::size_t from(std::size_t x) {
+    if (x >= lastStart_ && x <= lastReach_) return lastResult_;
+    lastStart_ = x;
+    lastResult_ = search(x);
+    return lastResult_;
+  }
+
+ private:
+  std::size_t search(std::size_t y) {
+    const std::size_t n = code_.size();
+    while (y < n) {
+      char16_t c = code_[y];
+      if (c == u'{') return found(y);
+      auto scalar = Text::scalarAt(code_, y);
+      if (EngineClasses::isSpace(scalar.value)) {
+        std::size_t next = skipSpaces(code_, y);
+        if (next < n && code_[next] == u'{') return found(y);
+        for (std::size_t k = y; k < next; ++k)
+          if (code_[k] == u'\n') return failed(k);
+        y = next;
+        continue;
+      }
+      if (c == u'}') return failed(y);
+      y += scalar.length;
+    }
+    return failed(n);
+  }
+  std::size_t found(std::size_t y) {
+    lastReach_ = y;
+    return y;
+  }
+  std::size_t failed(std::size_t y) {
+    lastReach_ = y;
+    return none;
+  }
+
+  std::u16string_view code_;
+  std::size_t lastStart_ = 1;
+  std::size_t lastReach_ = 0;
+  std::size_t lastResult_ = none;
+};
+
+}  // namespace
+
+namespace LineStartScanner {
+
+std::vector<TextRange> directives(std::u16string_view code) {
+  std::vector<TextRange> result;
+  SpaceEnd spaces(code);
+  forEachLineStart(code, [&](std::size_t lineStart) {
+    std::size_t hash = spaces.from(lineStart);
+    if (hash + 1 >= code.size() || code[hash] != u'#' || !isIdentifierStart(code[hash + 1])) return none;
+    std::size_t end = hash + 2;
+    while (end < code.size() && isIdentifier(code[end])) ++end;
+    result.push_back({lineStart, end - lineStart});
+    return end;
+  });
+  return result;
+}
+
+std::vector<TextRange> cssSelectors(std::u16string_view code) {
+  std::vector<TextRange> result;
+  SpaceEnd spaces(code);
+  SelectorEnd selectorEnd(code);
+  forEachLineStart(code, [&](std::size_t lineStart) {
+    std::size_t first = spaces.from(lineStart);
+    if (first >= code.size()) return none;
+    char16_t c = code[first];
+    std::size_t groupStart = none;
+    std::size_t end = none;
+    if (c == u'{') {
+      // The group cannot start at the brace; giving back white space, it starts at the last
+      // space before it that is not a line feed, and the lookahead holds right after that.
+      for (std::size_t r = first; r > lineStart && groupStart == none;)
+        if (code[--r] != u'\n') groupStart = r;
+      if (groupStart == none) return none;
+      end = groupStart + 1;
+    } else if (c != u'}') {
+      end = selectorEnd.from(first + Text::scalarAt(code, first).length);
+      if (end == none) return none;
+      // "@" cannot start the group, but the space before it can.
+      if (c != u'@') groupStart = first;
+      else if (first > lineStart && code[first - 1] != u'\n') groupStart = first - 1;
+      else return none;
+    } else {
+      return none;
+    }
+    result.push_back({groupStart, end - groupStart});
+    return end;
+  });
+  return result;
+}
+
+std::vector<TextRange> cssProperties(std::u16string_view code) {
+  std::vector<TextRange> result;
+  SpaceEnd spaces(code);
+  auto isNameStart = [](char16_t c) { return isIdentifierStart(c) || c == u'-'; };
+  auto isName = [](char16_t c) { return isIdentifier(c) || c == u'-'; };
+  forEachLineStart(code, [&](std::size_t lineStart) {
+    std::size_t first = spaces.from(lineStart);
+    if (first >= code.size() || !isNameStart(code[first])) return none;
+    std::size_t end = first + 1;
+    while (end < code.size() && isName(code[end])) ++end;
+    std::size_t colon = skipSpaces(code, end);
+    if (colon >= code.size() || code[colon] != u':') return none;
+    result.push_back({first, end - first});
+    return end;
+  });
+  return result;
+}
+
+}  // namespace LineStartScanner
