@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "highlight/DelimitedScanner.hpp"
-#include "highlight/FunctionScanner.hpp"
+#include "highlight/IdentifierScanner.hpp"
+#include "highlight/IncludeScanner.hpp"
 #include "highlight/HighlightPatterns.hpp"
 #include "highlight/LineStartScanner.hpp"
 
@@ -24,7 +25,9 @@ std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, 
   namespace Patterns = HighlightPatterns;
   if (group == 0 && pattern == Patterns::blockComment) return DelimitedScanner::matches(code, u"/*", u"*/");
   if (group == 0 && pattern == Patterns::markupComment) return DelimitedScanner::matches(code, u"<!--", u"-->");
-  if (group == 0 && pattern == Patterns::function) return FunctionScanner::matches(code);
+  if (group == 0 && pattern == Patterns::function) return IdentifierScanner::functionNames(code);
+  if (group == 0 && pattern == Patterns::type) return IdentifierScanner::typeNames(code);
+  if (group == 0 && pattern == Patterns::include) return IncludeScanner::matches(code);
   if (group == 0 && pattern == Patterns::directive) return LineStartScanner::directives(code);
   if (group == 1 && pattern == Patterns::cssSelector) return LineStartScanner::cssSelectors(code);
   if (group == 1 && pattern == Patterns::cssProperty) return LineStartScanner::cssProperties(code);

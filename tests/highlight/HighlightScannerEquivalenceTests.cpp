@@ -5,7 +5,8 @@
 #include "GeneratedText.hpp"
 #include "highlight/DelimitedScanner.hpp"
 #include "highlight/EngineClasses.hpp"
-#include "highlight/FunctionScanner.hpp"
+#include "highlight/IdentifierScanner.hpp"
+#include "highlight/IncludeScanner.hpp"
 #include "highlight/HighlightPatterns.hpp"
 #include "highlight/KeywordScanner.hpp"
 #include "highlight/KeywordTables.hpp"
@@ -138,11 +139,20 @@ TEST(HighlightScannerEquivalence, CharacterClassesAgreeWithTheEngineForEveryCode
   }
 }
 
-TEST(HighlightScannerEquivalence, FunctionScannerMatchesTheFunctionPattern) {
-  auto pieces = with({u"f", u"if", u"_x", u"A1", u"9", u"(", u")", u" ", u"\u00A0", u"\u0085", u"\u000B",
-                      u"\u200B", u"\u3000", u"é", u"\u0301", u"\u200D", u"\u00AD", u"\U0001D400", u"."});
+TEST(HighlightScannerEquivalence, IdentifierScannersMatchTheFunctionAndTypePatterns) {
+  auto pieces = with({u"f", u"if", u"_x", u"A1", u"Type", u"B_", u"9", u"(", u")", u" ", u"\u00A0", u"\u0085",
+                      u"\u000B", u"\u200B", u"\u3000", u"é", u"\u0301", u"\u200D", u"\u00AD", u"\U0001D400",
+                      u"\u0663", u"."});
   expectSameAsEngine(HighlightPatterns::function, 0, pieces,
-                     [](std::u16string_view text) { return FunctionScanner::matches(text); }, 29);
+                     [](std::u16string_view text) { return IdentifierScanner::functionNames(text); }, 29);
+  expectSameAsEngine(HighlightPatterns::type, 0, pieces,
+                     [](std::u16string_view text) { return IdentifierScanner::typeNames(text); }, 41);
+}
+
+TEST(HighlightScannerEquivalence, IncludeScannerMatchesTheIncludePattern) {
+  auto pieces = with({u"#include ", u"#include", u"#", u"include ", u"<", u">", u"\"", u"a", u"a.h", u" "});
+  expectSameAsEngine(HighlightPatterns::include, 0, pieces,
+                     [](std::u16string_view text) { return IncludeScanner::matches(text); }, 43);
 }
 
 const std::vector<std::u16string>& lineStartPieces() {

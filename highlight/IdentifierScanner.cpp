@@ -1,0 +1,55 @@
+#include "highlight/IdentifierScanner.hpp"
+
+#include <functional>
+
+#include "highlight/EngineClasses.hpp"
+
+namespace {
+
+bool isASCIIWord(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Inside a run of ASCII word characters there is no word boundary, and a pattern that ends
+// in a boundary or a lookahead for a non-word character cannot end inside one: only whole
+// runs can match. Visits each run [start, end) that begins at a boundary.
+void forEachRun(std::u16string_view code, const std::function<void(std::size_t, std::size_t)>& visit) {
+  const std::size_t n = code.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (!isASCIIWord(code[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < n && isASCIIWord(code[i])) ++i;
+    if (start > 0 && code[start - 1] >= 128 && !EngineClasses::isWordBoundary(code, start)) continue;
+    visit(start, i);
+  }
+}
+
+}  // namespace
+
+namespace IdentifierScanner {
+
+std::vector<TextRange> functionNames(std::u16string_view code) {
+  std::vector<TextRange> result;
+  forEachRun(code, [&](std::size_t start, std::size_t end) {
+    if (code[start] >= u'0' && code[start] <= u'9') return;
+    std::size_t next = EngineClasses::skipSpaces(code, end);
+    if (next < code.size() && code[next] == u'(') result.push_back({start, end - start});
+  });
+  return result;
+}
+
+std::vector<TextRange> typeNames(std::u16string_view code) {
+  std::vector<TextRange> result;
+  forEachRun(code, [&](std::size_t start, std::size_t end) {
+    if (code[start] < u'A' || code[start] > u'Z') return;
+    if (end < code.size() && code[end] >= 128 && !EngineClasses::isWordBoundary(code, end)) return;
+    result.push_back({start, end - start});
+  });
+  return result;
+}
+
+}  // namespace IdentifierScanner
