@@ -162,8 +162,9 @@ bool NSRunLoop::runUntil(double date, const std::function<bool()>& predicate,
     if (realDeadline && Clock::now() >= *realDeadline) return false;
     std::optional<Clock::time_point> wakeAt = realDeadline;
     if (!manual) {
-      double until = std::min(date, timerDeadline.value_or(date));
-      auto point = Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(until)));
+      // A far or infinite date still wakes the loop once a day, which keeps the arithmetic finite.
+      double wait = std::clamp(std::min(date, timerDeadline.value_or(date)) - current, 0.0, 86400.0);
+      auto point = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
       wakeAt = wakeAt ? std::min(*wakeAt, point) : point;
     }
     auto woken = [&] { return !tasks_.empty() || stopRequested_; };
