@@ -62,6 +62,8 @@ HOSTILE(cssWordsBeforeDistantBrace, "css", u"", u"a b ", u"\n{");
 HOSTILE(unclosedQuotesWithEscapes, "", u"", u"'\\", u"");
 HOSTILE(longStringLiteral, "", u"\"", u"x", u"\"");
 HOSTILE(pythonPrefixRun, "python", u"", u"r", u"'''");
+HOSTILE(unclosedIncludePaths, "c", u"", u"#include <", u"");
+HOSTILE(denseNumbers, "css", u"", u"1.", u"");
 HOSTILE(oneLongLine, "javascript", u"", u"value = call(x, 'a', 0x1F) + y; ", u"");
 HOSTILE(combiningMarksAfterWords, "", u"", u"a\u0301\u0301if ", u"");
 

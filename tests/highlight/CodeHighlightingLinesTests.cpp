@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "GeneratedText.hpp"
 #include "RealisticCode.hpp"
 #include "highlight/ExportCodeHighlighting.hpp"
@@ -101,6 +104,31 @@ TEST(CodeHighlightingLines, HostileCodeIsCutExactly) {
 TEST(CodeHighlightingLines, RealisticCodeIsCutExactly) {
   for (std::string language : {"cpp", "python", "javascript", "css"})
     expectExactCut(RealisticCode::make(language, 20'000), Text::fromUTF8(language));
+}
+
+}  // namespace
+
+namespace {
+
+// Preview requests run concurrently: the one-time tables and the per-thread pattern caches
+// must give every thread the same result.
+TEST(CodeHighlightingLines, ConcurrentCallsAgree) {
+  std::vector<std::pair<std::u16string, std::u16string>> blocks;
+  for (std::string language : {"cpp", "python", "javascript", "css"})
+    blocks.emplace_back(Text::fromUTF8(language), RealisticCode::make(language, 4'000));
+  std::vector<std::vector<std::vector<Segment>>> expected;
+  for (const auto& [language, code] : blocks) expected.push_back(ExportCodeHighlighting::lines(code, language));
+  std::vector<std::thread> threads;
+  std::atomic<int> differences = 0;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; ++round) {
+        std::size_t i = static_cast<std::size_t>(t + round) % blocks.size();
+        if (ExportCodeHighlighting::lines(blocks[i].second, blocks[i].first) != expected[i]) ++differences;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace
