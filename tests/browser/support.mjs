@@ -1,0 +1,97 @@
+// Shared by the browser tests: previews documents with the real program and opens the pages in
+// Debian's Chromium, recording everything a page does on its own (dialogs, console output, script
+// errors, navigations, requests) so that a test can insist on silence.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repository = resolve(here, '../..');
+export const examples = join(repository, 'examples');
+const program = process.env.QUORVEL_PREVIEW ?? join(repository, 'build/test/preview/QuorvelPreview');
+
+// The stated launch line: the system's browser, never a downloaded one.
+export function launch() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A scratch folder for one test file; pages go to its out/ folder.
+export function scratch() {
+  const root = mkdtempSync(join(process.env.QUORVEL_PAGES ?? tmpdir(), 'quorvel-browser-'));
+  return {
+    root,
+    write(relative, contents) {
+      const path = join(root, relative);
+      mkdirSync(dirname(path), { recursive: true });
+      writeFileSync(path, contents);
+      return path;
+    },
+    remove() { rmSync(root, { recursive: true, force: true }); },
+  };
+}
+
+// Previews FILE into OUT. `settings` is the settings file's contents (an object, or a raw string
+// for malformed ones); without it the configuration folder is empty and the fallback style applies.
+export function preview(folder, file, out, settings) {
+  const config = join(folder.root, 'config-' + Math.random().toString(36).slice(2));
+  mkdirSync(config);
+  if (settings !== undefined) {
+    const support = join(config, 'quorvel/Library/Application Support');
+    mkdirSync(support, { recursive: true });
+    writeFileSync(join(support, 'QuickLookPreviewSettings.json'),
+      typeof settings === 'string' ? settings : JSON.stringify(settings));
+  }
+  mkdirSync(dirname(out), { recursive: true });
+  execFileSync(program, ['-o', out, file], {
+    env: { ...process.env, XDG_CONFIG_HOME: config },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  return out;
+}
+
+const blankPNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAABQABpfZFQAAAAABJRU5ErkJggg==', 'base64');
+
+// Opens a page file in a fresh context and records what the page does by itself: `events` for
+// dialogs, console output, script errors and navigations, `requests` for what it loads.
+export async function open(browser, file, { colorScheme = 'light', viewport = { width: 1280, height: 900 } } = {}) {
+  const context = await browser.newContext({ colorScheme, viewport, javaScriptEnabled: true });
+  const page = await context.newPage();
+  const url = pathToFileURL(file).href;
+  const events = [];
+  page.on('dialog', (dialog) => {
+    events.push(`dialog ${dialog.type()}: ${dialog.message()}`);
+    dialog.dismiss().catch(() => {});
+  });
+  page.on('console', (message) => events.push(`console ${message.type()}: ${message.text()}`));
+  page.on('pageerror', (error) => events.push(`script error: ${error.message}`));
+  page.on('popup', (popup) => events.push(`popup: ${popup.url()}`));
+  page.on('framenavigated', (frame) => {
+    if (frame.url() !== url) events.push(`navigation: ${frame.url()}`);
+  });
+  // Besides the page itself and data URLs, every request is recorded and answered with a blank
+  // picture, so that it neither reaches anything nor adds a console message of its own.
+  const requests = [];
+  await context.route('**/*', (route) => {
+    const requested = route.request().url();
+    if (requested === url || requested.startsWith('data:')) return route.continue();
+    requests.push(requested);
+    return route.fulfill({ status: 200, contentType: 'image/png', body: blankPNG });
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  // Two frames later every style is applied and any injected script has had its turn.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return { page, events, requests, close: () => context.close() };
+}
+
+// CSS colour text for a palette value such as 'D9483B'.
+export function rgb(hex) {
+  const n = parseInt(hex, 16);
+  return `rgb(${n >> 16}, ${(n >> 8) & 255}, ${n & 255})`;
+}
