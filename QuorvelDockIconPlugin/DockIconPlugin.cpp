@@ -37,7 +37,9 @@ NS_EXPORT_CLASS(QuorvelDockIconPlugin)
 QuorvelDockIconPlugin::QuorvelDockIconPlugin() { NSAssertMainThread(location); }
 
 const NSBundle* QuorvelDockIconPlugin::ownBundle() {
-  return NSBundle::bundleContainingAddress(reinterpret_cast<const void*>(&anchor)).get();
+  // The bundle of a class never changes while the class is loaded.
+  if (!bundle_) bundle_ = NSBundle::bundleContainingAddress(reinterpret_cast<const void*>(&anchor));
+  return bundle_.get();
 }
 
 DockIconRenderer& QuorvelDockIconPlugin::renderer() {

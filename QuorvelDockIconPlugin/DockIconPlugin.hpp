@@ -29,6 +29,7 @@ class QuorvelDockIconPlugin : public NSObject, public NSDockTilePlugIn {
   // What observers and the timer do: a main-thread task that refreshes the plug-in if it exists.
   static void scheduleRefresh(const std::weak_ptr<NSObject>& plugin);
 
+  std::shared_ptr<NSBundle> bundle_;  // the plug-in's own, found on first use
   std::shared_ptr<NSDockTile> tile_;
   std::shared_ptr<NSTimer> timer_;
   std::vector<std::pair<NSNotificationCenter*, NSObserverToken>> observers_;

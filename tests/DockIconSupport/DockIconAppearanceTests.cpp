@@ -32,6 +32,7 @@ struct PreferenceCase {
   PropertyListDictionary values;
   bool systemIsDark;
   DockIconAppearance current;  // with the file's dark mode
+  friend void PrintTo(const PreferenceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DockIconAppearancePreferences : public testing::TestWithParam<std::tuple<PreferenceCase, bool>> {};

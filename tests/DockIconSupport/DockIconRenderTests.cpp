@@ -174,6 +174,7 @@ struct BundleLayout {
   const char* name;
   std::string maskFolder;  // relative to the plug-in bundle; empty for none
   bool found;
+  friend void PrintTo(const BundleLayout& c, std::ostream* out) { *out << c.name; }
 };
 
 class DockIconRendererArtwork : public testing::TestWithParam<BundleLayout> {};

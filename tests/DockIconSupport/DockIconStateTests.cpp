@@ -30,6 +30,7 @@ struct FileCase {
   const char* name;
   std::string contents;
   bool accepted;
+  friend void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DockIconStateFile : public testing::TestWithParam<FileCase> {};

@@ -209,6 +209,7 @@ struct DecisionCase {
   PropertyListDictionary preferences;
   enum { standardIcon, tint, original } shows;
   DockIconRGB color;
+  friend void PrintTo(const DecisionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class QuorvelDockIconPluginDecision : public QuorvelDockIconPluginTest,
