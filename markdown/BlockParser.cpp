@@ -44,7 +44,8 @@ std::size_t parseFencedBlock(Lines lines, std::size_t i, const MarkdownCodeFence
 std::vector<ExportRuns> parsedCells(const std::vector<std::u16string>& cells) {
   std::vector<ExportRuns> runs;
   runs.reserve(cells.size());
-  for (const auto& cell : cells) runs.push_back(ExportInlineParser::parse(cell));
+  // Empty cells, the padding above all, have no runs; they skip the inline parser.
+  for (const auto& cell : cells) runs.push_back(cell.empty() ? ExportRuns() : ExportInlineParser::parse(cell));
   return runs;
 }
 

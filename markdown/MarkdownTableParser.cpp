@@ -169,7 +169,14 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
   table.alignments = std::move(*aligned);
   const std::size_t alignedColumns = std::max(table.alignments.size(), std::min(columns, maximumPaddedColumns));
   table.alignments.resize(alignedColumns, MarkdownTableAlignment::none);
-  for (auto& row : table.rows) row = normalized(std::move(row), columns);
+  std::size_t budget = maximumPaddingCells;
+  const std::size_t width = std::min(columns, maximumPaddedColumns);
+  for (auto& row : table.rows) {
+    const std::size_t missing = width > row.size() ? width - row.size() : 0;
+    const bool padded = missing <= budget;
+    if (padded) budget -= missing;
+    row = normalized(std::move(row), padded ? columns : row.size());
+  }
   return table;
 }
 

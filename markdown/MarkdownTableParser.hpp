@@ -24,6 +24,11 @@ namespace MarkdownTableParser {
 // multiply every other row of the table; cells that a row really has are always kept.
 inline constexpr std::size_t maximumPaddedColumns = 128;
 
+// Padding cells that one table's body rows may add in all. Short rows cost two bytes of input
+// each, so without a budget a few MB of them padded to even 100 columns make hundreds of millions
+// of cells; rows beyond the budget keep just their own cells, which the page writes the same way.
+inline constexpr std::size_t maximumPaddingCells = 1 << 16;
+
 std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines);
 
 std::optional<std::vector<std::u16string>> cells(std::u16string_view line);

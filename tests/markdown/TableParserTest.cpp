@@ -107,4 +107,24 @@ TEST(TableLines, BoundsPaddingAt128Columns) {
   EXPECT_EQ(wideHeader->rows[0].size(), 128u);
 }
 
+// Padding of short rows stops once the table has added its budget of padding cells, so that
+// megabytes of one-cell rows under a wide header stay linear; earlier rows are padded in full.
+TEST(TableLines, BoundsThePaddingOfATable) {
+  std::vector<std::u16string> lines{u"|", u"|"};
+  for (int i = 0; i < 100; ++i) {
+    lines[0] += u"h|";
+    lines[1] += u"---|";
+  }
+  const std::size_t rowCount = MarkdownTableParser::maximumPaddingCells / 99 + 2;
+  lines.insert(lines.end(), rowCount, u"| x |");
+  auto table = MarkdownTableParser::parseTableLines(views(lines));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->rows.size(), rowCount);
+  std::size_t padding = 0;
+  for (const auto& row : table->rows) padding += row.size() - 1;
+  EXPECT_LE(padding, MarkdownTableParser::maximumPaddingCells);
+  EXPECT_EQ(table->rows.front().size(), 100u);
+  EXPECT_EQ(table->rows.back(), (Cells{u"x"}));
+}
+
 }  // namespace
