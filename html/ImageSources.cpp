@@ -139,7 +139,8 @@ std::optional<std::uint64_t> ImageEmbedding::embeddingLimit() const {
 bool ImageEmbedding::appendEmbedded(const URL& file) {
   std::optional<std::uint64_t> limit = embeddingLimit();
   if (!limit) return false;
-  // Read the very path that the containment check resolved, so a link cannot swap the file.
+  // Read the path the containment check resolved: the kernel would resolve "link/.." differently
+  // from the lexical standardising, and could reach a file outside the folder.
   std::string path = resolvedPath(file);
   if (path.find('\0') != std::string::npos) return false;
   std::string_view mime = ImageSources::mimeType(file);
