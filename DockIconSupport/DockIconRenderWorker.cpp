@@ -1,6 +1,7 @@
 #include "DockIconSupport/DockIconRenderWorker.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "DockIconSupport/DockIconPalette.hpp"
@@ -9,9 +10,23 @@
 
 namespace {
 
+// Rounded to the nearest integer, halves away from zero, and limited to 0...255. The fraction
+// v - trunc(v) is exact here, so the comparison with one half is too.
 std::uint8_t byte(double v) {
-  double rounded = std::round(v);  // halves away from zero
-  return static_cast<std::uint8_t>(std::clamp(rounded, 0.0, 255.0));
+  if (!(v > 0)) return 0;
+  if (v >= 255) return 255;
+  int whole = static_cast<int>(v);
+  return static_cast<std::uint8_t>(whole + (v - whole >= 0.5 ? 1 : 0));
+}
+
+// Byte values as fractions of 255, as the formula divides them.
+const std::array<double, 256>& unitFractions() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = i / 255.0;
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -72,13 +87,15 @@ DockIconRenderWorker::Raster DockIconRenderWorker::tint(const std::string& name,
   const std::uint8_t* s = shadow->bytes.data();
   const std::uint8_t* m = mask->bytes.data();
   std::uint8_t* out = output->bytes.data();
+  const auto& unit = unitFractions();
   for (int y = 0; y < output->height; ++y) {
     if (task.isCancelled()) return nullptr;
     const auto& row = paint.rowColors[static_cast<std::size_t>(y)];
     const double R[3] = {row[0] * 255, row[1] * 255, row[2] * 255};
     std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(output->width) * 4;
     for (int x = 0; x < output->width; ++x, i += 4) {
-      double ao = o[i + 3] / 255.0, as = s[i + 3] / 255.0, am = m[i + 3] / 255.0;
+      if (m[i + 3] == 0) continue;  // outside the shape every byte stays 0
+      double ao = unit[o[i + 3]], as = unit[s[i + 3]], am = unit[m[i + 3]];
       for (int k = 0; k < 3; ++k) {
         double base = S[k] * as + R[k] * (1 - as);
         out[i + k] = byte((o[i + k] + base * (1 - ao)) * am);
