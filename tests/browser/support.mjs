@@ -58,36 +58,52 @@ export function preview(folder, file, out, settings) {
 
 const blankPNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAABQABpfZFQAAAAABJRU5ErkJggg==', 'base64');
 
-// Opens a page file in a fresh context and records what the page does by itself: `events` for
-// dialogs, console output, script errors and navigations, `requests` for what it loads.
-export async function open(browser, file, { colorScheme = 'light', viewport = { width: 1280, height: 900 } } = {}) {
-  const context = await browser.newContext({ colorScheme, viewport, javaScriptEnabled: true });
+// One tab per browser, reused for every page: a new tab costs a renderer process each time.
+const tabs = new WeakMap();
+
+async function tab(browser) {
+  if (tabs.has(browser)) return tabs.get(browser);
+  const context = await browser.newContext();
   const page = await context.newPage();
-  const url = pathToFileURL(file).href;
-  const events = [];
+  const state = { page, url: null, events: [], requests: [] };
   page.on('dialog', (dialog) => {
-    events.push(`dialog ${dialog.type()}: ${dialog.message()}`);
+    state.events.push(`dialog ${dialog.type()}: ${dialog.message()}`);
     dialog.dismiss().catch(() => {});
   });
-  page.on('console', (message) => events.push(`console ${message.type()}: ${message.text()}`));
-  page.on('pageerror', (error) => events.push(`script error: ${error.message}`));
-  page.on('popup', (popup) => events.push(`popup: ${popup.url()}`));
+  page.on('console', (message) => state.events.push(`console ${message.type()}: ${message.text()}`));
+  page.on('pageerror', (error) => state.events.push(`script error: ${error.message}`));
+  page.on('popup', (popup) => state.events.push(`popup: ${popup.url()}`));
   page.on('framenavigated', (frame) => {
-    if (frame.url() !== url) events.push(`navigation: ${frame.url()}`);
+    if (frame.url() !== state.url) state.events.push(`navigation: ${frame.url()}`);
   });
   // Besides the page itself and data URLs, every request is recorded and answered with a blank
   // picture, so that it neither reaches anything nor adds a console message of its own.
-  const requests = [];
-  await context.route('**/*', (route) => {
-    const requested = route.request().url();
-    if (requested === url || requested.startsWith('data:')) return route.continue();
-    requests.push(requested);
+  await context.route((target) => target.href !== state.url && target.protocol !== 'data:', (route) => {
+    state.requests.push(route.request().url());
     return route.fulfill({ status: 200, contentType: 'image/png', body: blankPNG });
   });
-  await page.goto(url, { waitUntil: 'load' });
+  tabs.set(browser, state);
+  return state;
+}
+
+// Opens a page file and records what the page does by itself: `events` for dialogs, console
+// output, script errors and navigations, `requests` for what it loads.
+export async function open(browser, file, { colorScheme = 'light', viewport = { width: 1280, height: 900 } } = {}) {
+  const state = await tab(browser);
+  const { page } = state;
+  await page.goto('about:blank');
+  await page.emulateMedia({ colorScheme });
+  await page.setViewportSize(viewport);
+  const events = [];
+  const requests = [];
+  Object.assign(state, { url: pathToFileURL(file).href, events, requests });
+  await page.goto(state.url, { waitUntil: 'load' });
   // Two frames later every style is applied and any injected script has had its turn.
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  return { page, events, requests, close: () => context.close() };
+  return {
+    page, events, requests,
+    close: async () => Object.assign(state, { url: null, events: [], requests: [] }),
+  };
 }
 
 // CSS colour text for a palette value such as 'D9483B'.
