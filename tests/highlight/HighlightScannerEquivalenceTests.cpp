@@ -103,38 +103,34 @@ std::vector<TextRange> engineGroups(std::u16string_view pattern, std::u16string_
 // Every code point (and every lone surrogate) against the engine's \w and \s.
 TEST(HighlightScannerEquivalence, CharacterClassesAgreeWithTheEngineForEveryCodePoint) {
   std::u16string all;
-  std::vector<char32_t> at;
-  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    at.push_back(c);
+  std::vector<std::pair<std::size_t, char32_t>> codePoints;  // where each one starts
+  auto add = [&](char32_t c) {
+    codePoints.emplace_back(all.size(), c);
     if (c < 0x10000) {
       all.push_back(static_cast<char16_t>(c));
     } else {
       all.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
       all.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-      at.push_back(c);
     }
-  }
+  };
+  for (char32_t c = 0; c <= 0x10FFFF; ++c)
+    if (c < 0xD800 || c > 0xDFFF) add(c);
   for (char32_t c = 0xD800; c <= 0xDFFF; ++c) {
-    all += u"x";  // keeps halves apart so that each stays alone
-    all.push_back(static_cast<char16_t>(c));
-    at.push_back(u'x');
-    at.push_back(c);
+    add(u'x');  // keeps the halves apart, so that each stays alone
+    add(c);
   }
   struct Class {
     std::u16string_view pattern;
     bool (*predicate)(char32_t);
   };
-  for (const auto& [pattern, predicate] : {Class{u"\\w", EngineClasses::isWordCharacter}, Class{u"\\s", EngineClasses::isSpace}}) {
-    std::vector<bool> inClass(all.size(), false);
-    for (const auto& match : Regex(pattern).allMatches(all)) inClass[match.range().location] = true;
+  for (const auto& [pattern, predicate] :
+       {Class{u"\\w", EngineClasses::isWordCharacter}, Class{u"\\s", EngineClasses::isSpace}}) {
+    std::vector<bool> matched(all.size(), false);
+    for (const auto& match : Regex(pattern).allMatches(all)) matched[match.range().location] = true;
     std::size_t mismatches = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      bool startsCodePoint = i == 0 || at[i] != at[i - 1] || !(all[i] >= 0xDC00 && all[i] <= 0xDFFF && at[i] > 0xFFFF);
-      if (!startsCodePoint) continue;
-      if (predicate(at[i]) != inClass[i] && ++mismatches < 5)
-        ADD_FAILURE() << Text::toUTF8(pattern) << " differs at U+" << std::hex << static_cast<unsigned>(at[i]);
-    }
+    for (const auto& [position, c] : codePoints)
+      if (predicate(c) != matched[position] && ++mismatches < 5)
+        ADD_FAILURE() << Text::toUTF8(pattern) << " differs at U+" << std::hex << static_cast<unsigned>(c);
     EXPECT_EQ(mismatches, 0u);
   }
 }
