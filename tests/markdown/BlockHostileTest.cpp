@@ -54,10 +54,8 @@ TEST(BlockHostile, QuoteMarkersBeyondTheBoundStayText) {
 }
 
 TEST(BlockHostile, DeepListsStopAtTheBound) {
-  std::u16string nested;
-  for (int level = 0; level < 10000; ++level) nested += u"- " + std::u16string(u"") + u"";
-  nested += u"x";  // "- - - ... x" on one line: each item holds the next
-  EXPECT_EQ(nestingOf(parse(nested)), ExportMarkdownParser::maximumNestingDepth);
+  // "- - - ... x" on one line: each item holds the next.
+  EXPECT_EQ(nestingOf(parse(repeated(u"- ", 10000) + u"x")), ExportMarkdownParser::maximumNestingDepth);
 
   std::u16string indented;
   for (int level = 0; level < 2000; ++level) indented += std::u16string(static_cast<std::size_t>(level), u'\t') + u"1. a\n";
