@@ -55,6 +55,14 @@ void NSRunLoop::useManualClock() {
   if (!manualTime_) manualTime_ = 1000.0;
 }
 
+void NSRunLoop::useRealClock() {
+  {
+    std::lock_guard guard(lock_);
+    manualTime_.reset();
+  }
+  wake_.notify_all();
+}
+
 void NSRunLoop::advanceClock(double seconds) {
   {
     std::lock_guard guard(lock_);

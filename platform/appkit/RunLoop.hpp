@@ -86,6 +86,7 @@ class NSRunLoop {
   // The loop's clock, in seconds.
   double now() const;
   void useManualClock();
+  void useRealClock();
   void advanceClock(double seconds);
 
   // For tests and tools: how much is waiting.
