@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "highlight/ExportCodeHighlighting.hpp"
-#include "highlight/KeywordScanner.hpp"
+#include "highlight/IdentifierScanner.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "tests/highlight/RealisticCode.hpp"
 
@@ -25,7 +25,7 @@ BENCHMARK_CAPTURE(highlightRealistic, css, "css")->Unit(benchmark::kMillisecond)
 void keywordScanner(benchmark::State& state) {
   std::u16string code = RealisticCode::make("cpp", fourMiB);
   const auto& words = KeywordTables::keywords(u"cpp");
-  for (auto _ : state) benchmark::DoNotOptimize(KeywordScanner::matches(code, words));
+  for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::keywords(code, words));
 }
 BENCHMARK(keywordScanner)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 #include "highlight/IdentifierScanner.hpp"
 
-#include <functional>
+#include <algorithm>
 
 #include "highlight/EngineClasses.hpp"
 
@@ -13,7 +13,8 @@ bool isASCIIWord(char16_t c) {
 // Inside a run of ASCII word characters there is no word boundary, and a pattern that ends
 // in a boundary or a lookahead for a non-word character cannot end inside one: only whole
 // runs can match. Visits each run [start, end) that begins at a boundary.
-void forEachRun(std::u16string_view code, const std::function<void(std::size_t, std::size_t)>& visit) {
+template <typename Visit>
+void forEachRun(std::u16string_view code, const Visit& visit) {
   const std::size_t n = code.size();
   std::size_t i = 0;
   while (i < n) {
@@ -28,9 +29,25 @@ void forEachRun(std::u16string_view code, const std::function<void(std::size_t, 
   }
 }
 
+bool endsAtBoundary(std::u16string_view code, std::size_t end) {
+  return end == code.size() || code[end] < 128 || EngineClasses::isWordBoundary(code, end);
+}
+
 }  // namespace
 
 namespace IdentifierScanner {
+
+std::vector<TextRange> keywords(std::u16string_view code, const std::vector<std::u16string>& words) {
+  std::vector<TextRange> result;
+  forEachRun(code, [&](std::size_t start, std::size_t end) {
+    auto run = code.substr(start, end - start);
+    auto found = std::lower_bound(words.begin(), words.end(), run,
+                                  [](const std::u16string& word, std::u16string_view key) { return word < key; });
+    if (found == words.end() || *found != run) return;
+    if (endsAtBoundary(code, end)) result.push_back({start, end - start});
+  });
+  return result;
+}
 
 std::vector<TextRange> functionNames(std::u16string_view code) {
   std::vector<TextRange> result;
@@ -46,8 +63,7 @@ std::vector<TextRange> typeNames(std::u16string_view code) {
   std::vector<TextRange> result;
   forEachRun(code, [&](std::size_t start, std::size_t end) {
     if (code[start] < u'A' || code[start] > u'Z') return;
-    if (end < code.size() && code[end] >= 128 && !EngineClasses::isWordBoundary(code, end)) return;
-    result.push_back({start, end - start});
+    if (endsAtBoundary(code, end)) result.push_back({start, end - start});
   });
   return result;
 }

@@ -1,9 +1,12 @@
 // Finds the matches of the identifier patterns without the regular-expression engine, in one
 // pass over the code:
+//   keywords:      "\b(?:" + words + ")\b"
 //   functionNames: "\b[A-Za-z_][A-Za-z0-9_]*(?=\s*\()"
 //   typeNames:     "\b[A-Z][A-Za-z0-9_]*\b"
+// The keyword pass runs over every code block; the engine spends far longer on it.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +14,8 @@
 
 namespace IdentifierScanner {
 
+// `words`: sorted ascending, each a non-empty run of ASCII letters and underscores.
+std::vector<TextRange> keywords(std::u16string_view code, const std::vector<std::u16string>& words);
 std::vector<TextRange> functionNames(std::u16string_view code);
 std::vector<TextRange> typeNames(std::u16string_view code);
 

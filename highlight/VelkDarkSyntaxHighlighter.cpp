@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "highlight/HighlightPatterns.hpp"
-#include "highlight/KeywordScanner.hpp"
+#include "highlight/IdentifierScanner.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "highlight/PatternMatches.hpp"
 #include "highlight/StringScanner.hpp"
@@ -117,8 +117,7 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   const auto excludingAll = merged(std::move(shielded));
 
   auto& spans = plan.spans;
-  // The keyword pattern "\b(?:words)\b"; the scanner gives exactly the engine's matches.
-  appendRanges(KeywordScanner::matches(code, KeywordTables::keywords(name)), Kind::keyword, excludingAll, spans);
+    appendRanges(IdentifierScanner::keywords(code, KeywordTables::keywords(name)), Kind::keyword, excludingAll, spans);
   appendRanges(Patterns::number, Kind::number, code, excludingAll, spans);
   appendRanges(Patterns::type, Kind::type, code, excludingAll, spans);
   appendRanges(Patterns::function, Kind::function, code, excludingAll, spans);

@@ -8,7 +8,6 @@
 #include "highlight/IdentifierScanner.hpp"
 #include "highlight/IncludeScanner.hpp"
 #include "highlight/HighlightPatterns.hpp"
-#include "highlight/KeywordScanner.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "highlight/LineStartScanner.hpp"
 #include "highlight/StringScanner.hpp"
@@ -67,7 +66,7 @@ TEST(HighlightScannerEquivalence, KeywordScannerMatchesTheKeywordPattern) {
   for (std::u16string language : {u"", u"cpp", u"swift", u"rust"}) {
     const auto& words = KeywordTables::keywords(language);
     expectSameAsEngine(KeywordTables::pattern(language), 0, pieces,
-                       [&](std::u16string_view text) { return KeywordScanner::matches(text, words); }, 7);
+                       [&](std::u16string_view text) { return IdentifierScanner::keywords(text, words); }, 7);
   }
 }
 
