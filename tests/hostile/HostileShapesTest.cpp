@@ -12,6 +12,8 @@ struct Sized {
   std::size_t size;
 };
 
+void PrintTo(const Sized& sized, std::ostream* out) { *out << sized.shape.name << " at " << sized.size << " bytes"; }
+
 std::vector<Sized> cases() {
   std::vector<Sized> result;
   for (auto& shape : HostileShapes::all())
