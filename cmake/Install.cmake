@@ -1,0 +1,74 @@
+# Installation the Linux way, and a Debian package of it (cpack -G DEB):
+#   bin/QuorvelPreview, bin/quorvel-dock, bin/quorvel-preview-open
+#   <libdir>/quorvel/libQuorvelAppKit.so        the desktop services shared by the Dock and the plug-in
+#   <libdir>/quorvel/Quorvel.app/...            the host application's layout with the plug-in
+#   share/man/man1/{QuorvelPreview,quorvel-dock}.1.gz
+#   share/applications/quorvel-preview.desktop  "Preview with Quorvel" for Markdown files
+# For the package, configure with -DCMAKE_INSTALL_PREFIX=/usr: the installed quorvel-dock has the
+# installed plug-in bundle compiled in as its default, so the prefix must be the final one.
+include(GNUInstallDirs)
+
+set(QUORVEL_INSTALL_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/quorvel)
+set(QUORVEL_INSTALL_APP_DIR ${QUORVEL_INSTALL_PRIVATE_DIR}/Quorvel.app)
+set(installed_plugin ${QUORVEL_INSTALL_APP_DIR}/Contents/PlugIns/QuorvelDockIconPlugin.docktileplugin)
+
+install(TARGETS QuorvelPreview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(TARGET quorvel-dock AND TARGET QuorvelDockIconPlugin)
+  # The Dock stand-in built in the tree defaults to the tree's bundle; the installed one is the same
+  # program compiled with the installed bundle as its default.
+  get_target_property(dock_sources quorvel-dock SOURCES)
+  get_target_property(dock_libraries quorvel-dock LINK_LIBRARIES)
+  add_executable(quorvel-dock-installed ${dock_sources})
+  target_link_libraries(quorvel-dock-installed PRIVATE ${dock_libraries})
+  target_compile_definitions(quorvel-dock-installed PRIVATE
+    QUORVEL_DEFAULT_PLUGIN="${CMAKE_INSTALL_PREFIX}/${installed_plugin}")
+  set_target_properties(quorvel-dock-installed PROPERTIES
+    OUTPUT_NAME quorvel-dock RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/installed-bin)
+  add_dependencies(quorvel-dock-installed QuorvelApp)
+  install(TARGETS quorvel-dock-installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # The Dock and the plug-in share one copy of the desktop services, kept private to the package.
+  install(TARGETS QuorvelAppKit LIBRARY DESTINATION ${QUORVEL_INSTALL_PRIVATE_DIR})
+  set_target_properties(quorvel-dock-installed QuorvelDockIconPlugin PROPERTIES
+    INSTALL_RPATH ${CMAKE_INSTALL_PREFIX}/${QUORVEL_INSTALL_PRIVATE_DIR})
+
+  # The layout as the build made it, with the library installed as a target (no build paths in it).
+  install(DIRECTORY ${QUORVEL_APP_DIR}/ DESTINATION ${QUORVEL_INSTALL_APP_DIR}
+    PATTERN "*.so" EXCLUDE)
+  install(TARGETS QuorvelDockIconPlugin LIBRARY DESTINATION ${installed_plugin}/Contents/MacOS)
+endif()
+
+# Man pages, compressed as Debian ships them.
+set(man_pages ${PROJECT_SOURCE_DIR}/man/QuorvelPreview.1 ${PROJECT_SOURCE_DIR}/man/quorvel-dock.1)
+set(compressed_pages)
+foreach(page ${man_pages})
+  get_filename_component(name ${page} NAME)
+  set(out ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND gzip -9nc ${page} > ${out}
+    DEPENDS ${page} VERBATIM)
+  list(APPEND compressed_pages ${out})
+endforeach()
+add_custom_target(QuorvelManPages ALL DEPENDS ${compressed_pages})
+install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/quorvel-preview-open DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvel-preview.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The Debian package; its dependencies are computed from the libraries the programs link.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorvel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quorvel maintainers <maintainers@quorvel.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Markdown preview program and Dock icon plug-in of the Quorvel editor")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QuorvelPreview turns a Markdown file into one self-contained HTML page.\n quorvel-dock shows the Quorvel Dock icon plug-in at work, writing the tinted icon to a PNG file.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${QUORVEL_INSTALL_PRIVATE_DIR})
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
