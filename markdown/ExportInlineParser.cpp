@@ -209,13 +209,14 @@ bool mergeable(const ExportRun& a, const ExportRun& b) {
 ExportRuns parse(std::u16string_view text) {
   auto [prepared, math] = extractingMath(text);
   ExportRuns runs = RunParser(prepared, math).parse();
-  ExportRuns merged;
-  merged.reserve(runs.size());
-  for (auto& run : runs) {
-    if (!merged.empty() && mergeable(merged.back(), run)) merged.back().text += run.text;
-    else merged.push_back(std::move(run));
+  // Merged in place: the runs kept so far are a prefix of the array.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (kept > 0 && mergeable(runs[kept - 1], runs[k])) runs[kept - 1].text += runs[k].text;
+    else if (kept++ != k) runs[kept - 1] = std::move(runs[k]);
   }
-  return merged;
+  runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(kept), runs.end());
+  return runs;
 }
 
 std::u16string plainText(const ExportRuns& runs) {

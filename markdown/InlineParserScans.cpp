@@ -13,8 +13,12 @@ std::optional<std::size_t> within(std::int32_t found, std::size_t width, std::si
 }  // namespace
 
 InlineScans::InlineScans(const InlineCharacters& characters) : c_(characters), n_(characters.size()) {
-  for (std::size_t i = 0; i < n_; ++i)
-    if (c_.key(i) == u'`') backticks_.push_back(static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < n_; ++i) {
+    char16_t k = c_.key(i);
+    if (k == u'`') backticks_.push_back(static_cast<std::uint32_t>(i));
+    else if (k == u'>') greaterThan_.push_back(static_cast<std::uint32_t>(i));
+    else if (k == u'\uE001') placeholderEnds_.push_back(static_cast<std::uint32_t>(i));
+  }
 }
 
 std::optional<std::size_t> InlineScans::nextBacktick(std::size_t after) const {
@@ -31,8 +35,9 @@ std::optional<std::size_t> InlineScans::lastBacktickBefore(std::size_t end) cons
 
 // The walk of a search for `delimiter`: a match ends it; a backslash hides the next character;
 // a backtick skips to just after the next backtick (a code span is never searched).
-std::vector<std::int32_t> InlineScans::closerTable(std::u16string_view delimiter) const {
-  std::vector<std::int32_t> table(n_ + 2, absent);
+InlineScans::Table InlineScans::closerTable(std::u16string_view delimiter) const {
+  Table table = this->table();
+  table[n_] = table[n_ + 1] = absent;
   std::size_t tick = backticks_.size();  // index of the first backtick after p
   for (std::size_t p = n_; p-- > 0;) {
     while (tick > 0 && backticks_[tick - 1] > p) --tick;
@@ -54,7 +59,7 @@ std::vector<std::int32_t> InlineScans::closerTable(std::u16string_view delimiter
 std::optional<std::size_t> InlineScans::closer(std::size_t delimiter, std::size_t start, std::size_t end) {
   if (start >= end) return std::nullopt;
   auto& table = closers_[delimiter];
-  if (table.empty()) table = closerTable(delimiters[delimiter]);
+  if (!table) table = closerTable(delimiters[delimiter]);
   const std::size_t width = delimiters[delimiter].size();
   // Within the range, the last backtick has no partner, so the range's walk steps past it where
   // the whole array's walk jumps beyond the range; from there both walks agree again.
@@ -68,8 +73,9 @@ std::optional<std::size_t> InlineScans::closer(std::size_t delimiter, std::size_
 
 // The walk inside brackets (or parentheses) from just after an opener: an inner opener is
 // passed over whole, the first closer at the outer level ends the walk.
-std::vector<std::int32_t> InlineScans::nestingTable(char16_t open, char16_t close) const {
-  std::vector<std::int32_t> table(n_ + 2, absent);
+InlineScans::Table InlineScans::nestingTable(char16_t open, char16_t close) const {
+  Table table = this->table();
+  table[n_] = table[n_ + 1] = absent;
   for (std::size_t p = n_; p-- > 0;) {
     char16_t k = c_.key(p);
     std::int32_t result;
@@ -89,32 +95,28 @@ std::vector<std::int32_t> InlineScans::nestingTable(char16_t open, char16_t clos
 }
 
 std::optional<std::size_t> InlineScans::closingBracket(std::size_t open, std::size_t end) {
-  if (brackets_.empty()) brackets_ = nestingTable(u'[', u']');
+  if (!brackets_) brackets_ = nestingTable(u'[', u']');
   return within(brackets_[open + 1], 1, end);
 }
 
 std::optional<std::size_t> InlineScans::closingParenthesis(std::size_t open, std::size_t end) {
-  if (parentheses_.empty()) parentheses_ = nestingTable(u'(', u')');
+  if (!parentheses_) parentheses_ = nestingTable(u'(', u')');
   return within(parentheses_[open + 1], 1, end);
 }
 
-std::vector<std::int32_t> InlineScans::nextTable(char16_t key) const {
-  std::vector<std::int32_t> table(n_ + 1, absent);
-  for (std::size_t p = n_; p-- > 0;) table[p] = c_.key(p) == key ? static_cast<std::int32_t>(p) : table[p + 1];
-  return table;
-}
-
 std::optional<std::size_t> InlineScans::next(char16_t key, std::size_t from, std::size_t end) {
-  auto& table = key == u'>' ? greaterThan_ : placeholderEnds_;
-  if (table.empty()) table = nextTable(key);
-  if (from + 1 >= end) return std::nullopt;
-  return within(table[from + 1], 1, end);
+  const auto& positions = key == u'>' ? greaterThan_ : placeholderEnds_;
+  auto it = std::upper_bound(positions.begin(), positions.end(), from);
+  if (it == positions.end() || *it >= end) return std::nullopt;
+  return *it;
 }
 
 void InlineScans::buildRuns() {
-  runs_.assign(n_ + 1, 0);
+  runs_ = table();
+  runs_[n_] = 0;
   for (std::size_t p = n_; p-- > 0;) runs_[p] = c_.key(p) == u'`' ? runs_[p + 1] + 1 : 0;
-  runMaxima_.assign(n_ + 2, 0);
+  runMaxima_ = table();
+  runMaxima_[n_] = runMaxima_[n_ + 1] = 0;
   std::size_t tick = backticks_.size();
   for (std::size_t p = n_; p-- > 0;) {
     while (tick > 0 && backticks_[tick - 1] > p) --tick;
@@ -126,12 +128,12 @@ void InlineScans::buildRuns() {
 }
 
 std::size_t InlineScans::backtickRun(std::size_t i) {
-  if (runs_.empty()) buildRuns();
+  if (!runs_) buildRuns();
   return static_cast<std::size_t>(runs_[i]);
 }
 
 bool InlineScans::mayCloseCodeSpan(std::size_t start, std::size_t length) {
-  if (runs_.empty()) buildRuns();
+  if (!runs_) buildRuns();
   return start < n_ && static_cast<std::size_t>(runMaxima_[start]) >= length;
 }
 

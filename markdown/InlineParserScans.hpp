@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,16 +43,21 @@ class InlineScans {
  private:
   const InlineCharacters& c_;
   std::size_t n_;
-  std::vector<std::uint32_t> backticks_;  // positions of every backtick, ascending
-  std::array<std::vector<std::int32_t>, delimiters.size()> closers_;
-  std::vector<std::int32_t> brackets_, parentheses_, greaterThan_, placeholderEnds_;
-  std::vector<std::int32_t> runs_, runMaxima_;
+  // One entry per position (and two past the end), every entry written by its builder.
+  using Table = std::unique_ptr<std::int32_t[]>;
 
+  std::vector<std::uint32_t> backticks_;  // positions of every backtick, ascending
+  std::vector<std::uint32_t> greaterThan_, placeholderEnds_;  // likewise for ">" and U+E001
+  bool sparseBuilt_ = false;
+  std::array<Table, delimiters.size()> closers_;
+  Table brackets_, parentheses_;
+  Table runs_, runMaxima_;
+
+  Table table() const { return std::make_unique_for_overwrite<std::int32_t[]>(n_ + 2); }
   std::optional<std::size_t> nextBacktick(std::size_t after) const;
   std::optional<std::size_t> lastBacktickBefore(std::size_t end) const;
-  std::vector<std::int32_t> closerTable(std::u16string_view delimiter) const;
-  std::vector<std::int32_t> nestingTable(char16_t open, char16_t close) const;
-  std::vector<std::int32_t> nextTable(char16_t key) const;
+  Table closerTable(std::u16string_view delimiter) const;
+  Table nestingTable(char16_t open, char16_t close) const;
   void buildRuns();
 };
 
