@@ -373,20 +373,25 @@ TEST_F(QuorvelDockIconPluginTest, FailedRenderIsRetriedOnTheNextTick) {
   expectTint(*tile, blueAccentLight);
 }
 
-TEST_F(QuorvelDockIconPluginTest, MissingHostOrHomeLeavesTheTileAlone) {
-  load({}, false);
+TEST_F(QuorvelDockIconPluginTest, MissingHostIdentifierLeavesTheTileAlone) {
+  load({}, false);  // Quorvel.app without its information dictionary
   auto tile = newTile();
   plugin->setDockTile(tile);
   tick();
   runMainLoopFor(50);
   EXPECT_EQ(tile->displayCount(), 0u);
-  // The host appears: the next tick finds it.
-  writeFile(folder / "Quorvel.app/Contents/Info.plist",
-            PropertyList::xml({{"CFBundleIdentifier", std::string(hostIdentifier)}}));
-  UserDatabase::replaceEntryForTesting(std::optional<std::string>());  // but no home folder
+  EXPECT_FALSE(tile->contentView());
+}
+
+TEST_F(QuorvelDockIconPluginTest, MissingHomeLeavesTheTileAlone) {
+  UserDatabase::replaceEntryForTesting(std::optional<std::string>());  // an entry without a home folder
+  load();
+  auto tile = newTile();
+  plugin->setDockTile(tile);
   tick();
   runMainLoopFor(50);
-  EXPECT_EQ(tile->displayCount(), 0u);
+  EXPECT_EQ(tile->displayCount(), 0u) << "without the home check the accent tint would show";
+  EXPECT_FALSE(tile->contentView());
 }
 
 TEST_F(QuorvelDockIconPluginTest, DestroyedPlugInTurnsPendingWorkIntoNothing) {
