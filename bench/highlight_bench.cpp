@@ -58,6 +58,7 @@ void hostile(benchmark::State& state, const char* language, std::u16string_view 
 HOSTILE(unclosedBlockComments, "c", u"", u"/*", u"");
 HOSTILE(blankLinesBeforeDirective, "c", u"", u"\n", u"#x");
 HOSTILE(cssLineOfSpacesWithoutBrace, "css", u"", u" ", u"a");
+HOSTILE(cssBlankLinesBeforeBrace, "css", u"", u"\n", u"{");
 HOSTILE(cssWordsBeforeDistantBrace, "css", u"", u"a b ", u"\n{");
 HOSTILE(unclosedQuotesWithEscapes, "", u"", u"'\\", u"");
 HOSTILE(longStringLiteral, "", u"\"", u"x", u"\"");

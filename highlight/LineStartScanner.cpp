@@ -1,7 +1,6 @@
 #include "highlight/LineStartScanner.hpp"
 
 #include <functional>
-#include <optional>
 
 #include "highlight/EngineClasses.hpp"
 #include "platform/Text.hpp"
@@ -33,8 +32,8 @@ class SpaceEnd {
   std::size_t runEnd_ = 0;
 };
 
-// Visits the line starts from which a match is tried: the start, and after each match its end.
-// `matchAt` returns the end of the match at a line start, or none.
+// Visits, in order, the line starts at which the engine tries a match; after a match the search
+// resumes at its end. `matchAt` returns the end of the match at a line start, or none.
 void forEachLineStart(std::u16string_view code, const std::function<std::size_t(std::size_t)>& matchAt) {
   EngineClasses::LineStarts starts(code);
   std::size_t from = 0;
@@ -118,6 +117,8 @@ std::vector<TextRange> cssSelectors(std::u16string_view code) {
   std::vector<TextRange> result;
   SpaceEnd spaces(code);
   SelectorEnd selectorEnd(code);
+  std::size_t braceAt = none;     // the last brace looked back from
+  std::size_t beforeBrace = none;  // the last position before it that is not a line feed
   forEachLineStart(code, [&](std::size_t lineStart) {
     std::size_t first = spaces.from(lineStart);
     if (first >= code.size()) return none;
@@ -127,9 +128,15 @@ std::vector<TextRange> cssSelectors(std::u16string_view code) {
     if (c == u'{') {
       // The group cannot start at the brace; giving back white space, it starts at the last
       // space before it that is not a line feed, and the lookahead holds right after that.
-      for (std::size_t r = first; r > lineStart && groupStart == none;)
-        if (code[--r] != u'\n') groupStart = r;
-      if (groupStart == none) return none;
+      // Every line start in the white space looks back from the same brace.
+      if (braceAt != first) {
+        braceAt = first;
+        beforeBrace = none;
+        for (std::size_t r = first; r > 0 && beforeBrace == none;)
+          if (code[--r] != u'\n') beforeBrace = r;
+      }
+      if (beforeBrace == none || beforeBrace < lineStart) return none;
+      groupStart = beforeBrace;
       end = groupStart + 1;
     } else if (c != u'}') {
       end = selectorEnd.from(first + Text::scalarAt(code, first).length);
@@ -152,15 +159,22 @@ std::vector<TextRange> cssProperties(std::u16string_view code) {
   SpaceEnd spaces(code);
   auto isNameStart = [](char16_t c) { return isIdentifierStart(c) || c == u'-'; };
   auto isName = [](char16_t c) { return isIdentifier(c) || c == u'-'; };
+  // Line starts in one run of white space lead to the same name; it is read once.
+  std::size_t nameAt = none;
+  std::size_t nameEnd = none;
   forEachLineStart(code, [&](std::size_t lineStart) {
     std::size_t first = spaces.from(lineStart);
     if (first >= code.size() || !isNameStart(code[first])) return none;
-    std::size_t end = first + 1;
-    while (end < code.size() && isName(code[end])) ++end;
-    std::size_t colon = skipSpaces(code, end);
-    if (colon >= code.size() || code[colon] != u':') return none;
-    result.push_back({first, end - first});
-    return end;
+    if (nameAt != first) {
+      nameAt = first;
+      nameEnd = first + 1;
+      while (nameEnd < code.size() && isName(code[nameEnd])) ++nameEnd;
+      std::size_t colon = skipSpaces(code, nameEnd);
+      if (colon >= code.size() || code[colon] != u':') nameEnd = none;
+    }
+    if (nameEnd == none) return none;
+    result.push_back({first, nameEnd - first});
+    return nameEnd;
   });
   return result;
 }
