@@ -64,6 +64,8 @@ const std::vector<HostileShapes::Shape>& blockShapes() {
       {"unclosed-math", [](std::size_t n) { return "$$\n" + repeated("a\n", n); }},
       {"open-comments", [](std::size_t n) { return repeated("<!--", n); }},
       {"hash-line", [](std::size_t n) { return "# " + std::string(n, '#'); }},
+      {"cjk-pipes-under-quotes",
+       [](std::size_t n) { return repeated("> ", 32) + repeated("|\xE4\xB8\xAD", n) + "\n---|---"; }},
       {"pipe-line", [](std::size_t n) { return std::string(n, '|') + "\n" + std::string(n, '|'); }},
   };
   return shapes;

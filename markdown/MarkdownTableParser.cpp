@@ -113,6 +113,20 @@ std::vector<std::u16string> cellsOf(std::u16string_view t) {
   return result;
 }
 
+// The alignments of a row that passed mayBeDelimiterRow: it holds no backslash, so its cells are
+// the plain stretches between pipes and need not be built; the first bad cell ends the work.
+std::optional<std::vector<MarkdownTableAlignment>> delimiterAlignments(std::u16string_view t) {
+  std::vector<MarkdownTableAlignment> result;
+  for (std::size_t start = 0;;) {
+    const std::size_t pipe = std::min(t.find(u'|', start), t.size());
+    auto a = alignment(t.substr(start, pipe - start));
+    if (!a) return std::nullopt;
+    result.push_back(*a);
+    if (pipe == t.size()) return result;
+    start = pipe + 1;
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::u16string>> cells(std::u16string_view line) {
@@ -151,7 +165,7 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
   if (!headerText || !delimiterText) return std::nullopt;
   const std::size_t columnCount = cellCount(*headerText);
   if (columnCount < 2 || cellCount(*delimiterText) != columnCount) return std::nullopt;
-  auto aligned = alignments(cellsOf(*delimiterText));
+  auto aligned = delimiterAlignments(*delimiterText);
   if (!aligned) return std::nullopt;
   auto header = cellsOf(*headerText);
 
