@@ -38,15 +38,20 @@ int openForReading(const std::string& path, int extraFlags) {
   return fd;
 }
 
-// Reads until maxBytes or end of file.
+// Reads until maxBytes or end of file. A regular file's size sets the buffer, so the usual case
+// is one allocation and one read, plus one empty read that finds the end.
 std::string readFrom(int fd, std::size_t maxBytes, const std::string& path) {
   std::string data;
-  std::size_t chunk = 1 << 16;
+  std::size_t expected = 1 << 16;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    expected = std::min(static_cast<std::size_t>(info.st_size) + 1, maxBytes);
+  std::size_t capacity = std::min(std::max<std::size_t>(expected, 1), maxBytes);
   while (data.size() < maxBytes) {
-    std::size_t want = std::min(chunk, maxBytes - data.size());
+    if (data.size() == capacity) capacity = std::min(capacity * 2, maxBytes);
     std::size_t old = data.size();
-    data.resize(old + want);
-    ssize_t got = ::read(fd, data.data() + old, want);
+    data.resize(capacity);
+    ssize_t got = ::read(fd, data.data() + old, capacity - old);
     if (got < 0) {
       data.resize(old);
       if (errno == EINTR) continue;
@@ -54,7 +59,6 @@ std::string readFrom(int fd, std::size_t maxBytes, const std::string& path) {
     }
     data.resize(old + static_cast<std::size_t>(got));
     if (got == 0) break;
-    if (chunk < (1u << 22)) chunk *= 2;
   }
   return data;
 }
