@@ -62,8 +62,9 @@ std::u16string VelkDarkSyntaxHighlighter::normalize(const std::optional<std::u16
 }
 
 std::vector<TextRange> VelkDarkSyntaxHighlighter::merged(std::vector<TextRange> ranges) {
-  std::stable_sort(ranges.begin(), ranges.end(),
-                   [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
+  auto byLocation = [](const TextRange& a, const TextRange& b) { return a.location < b.location; };
+  if (!std::is_sorted(ranges.begin(), ranges.end(), byLocation))
+    std::stable_sort(ranges.begin(), ranges.end(), byLocation);
   std::vector<TextRange> result;
   for (const auto& range : ranges) {
     if (result.empty() || result.back().end() < range.location) {

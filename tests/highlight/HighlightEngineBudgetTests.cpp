@@ -1,5 +1,6 @@
-// The engine passes run under a step budget; on realistic code it must never run out, so
-// that such code is highlighted exactly as the unbounded patterns would.
+// Realistic code must be highlighted exactly as the unbounded patterns would: the passes left
+// to the engine run under a step budget that such code must never exhaust, and the others are
+// found by scanners that must agree with the engine on it.
 #include <gtest/gtest.h>
 
 #include "RealisticCode.hpp"
@@ -10,7 +11,7 @@ namespace {
 
 namespace Patterns = HighlightPatterns;
 
-TEST(HighlightEngineBudget, RealisticCodeNeverRunsOut) {
+TEST(HighlightEngineBudget, RealisticCodeGetsEveryMatchOfTheUnboundedEngine) {
   struct Pass {
     std::u16string_view pattern;
     std::uint32_t options;
