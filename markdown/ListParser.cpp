@@ -3,6 +3,7 @@
 #include "markdown/BlockParser.hpp"
 #include "markdown/BlockSyntax.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
+#include "platform/GraphemeSearch.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
 
@@ -11,7 +12,7 @@ namespace {
 
 // A space or tab at i that is a whole character (not the base of a combining sequence).
 bool isIndentCharacter(std::u16string_view line, std::size_t i) {
-  return (line[i] == u' ' || line[i] == u'\t') && Graphemes::isBoundary(line, i + 1);
+  return (line[i] == u' ' || line[i] == u'\t') && Graphemes::isWholeCharacters(line, i, 1);
 }
 
 std::int64_t columnsOf(char16_t c) { return c == u'\t' ? 4 : 1; }
