@@ -23,3 +23,25 @@ TEST(InlineParser, PlainTextJoinsRunsAndTurnsBreaksIntoSpaces) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string repeated(std::u16string_view unit, std::size_t count) {
+  std::u16string text;
+  for (std::size_t k = 0; k < count; ++k) text += unit;
+  return text;
+}
+
+// Links and emphasis nest 32 levels deep; openers below that stay literal text.
+TEST(InlineParser, NestingStopsAtItsBound) {
+  auto runs = ExportInlineParser::parse(repeated(u"[", 40) + u"a" + repeated(u"](u)", 40));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].text, repeated(u"[", 8) + u"a" + repeated(u"](u)", 8));
+  EXPECT_EQ(runs[0].link->absoluteString(), "u");
+
+  auto shallow = ExportInlineParser::parse(repeated(u"[", 32) + u"a" + repeated(u"](u)", 32));
+  ASSERT_EQ(shallow.size(), 1u);
+  EXPECT_EQ(shallow[0].text, u"a");
+}
+
+}  // namespace
