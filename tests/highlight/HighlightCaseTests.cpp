@@ -87,8 +87,12 @@ TEST(HighlightCases, PlansAndLinesMatchTheCaseData) {
       ++count;
       SCOPED_TRACE(c.file + ": " + c.name);
       std::u16string code = Text::fromUTF8(c.code);
-      if (c.plan) EXPECT_EQ(renderPlan(VelkDarkSyntaxHighlighter::makePlan(code, c.language)), *c.plan);
-      if (c.lines) EXPECT_EQ(renderLines(ExportCodeHighlighting::lines(code, c.language)), *c.lines);
+      if (c.plan) {
+        EXPECT_EQ(renderPlan(VelkDarkSyntaxHighlighter::makePlan(code, c.language)), *c.plan);
+      }
+      if (c.lines) {
+        EXPECT_EQ(renderLines(ExportCodeHighlighting::lines(code, c.language)), *c.lines);
+      }
     }
   }
   EXPECT_GT(count, 0u) << "no case data found";
