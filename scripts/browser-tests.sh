@@ -10,6 +10,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh chromium
 # Node.js may come from elsewhere than Debian (with its own npm); install Debian's only without one.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then scripts/install-deps.sh nodejs npm; fi
+# playwright-core needs Node.js 20 or later (Debian 12's own nodejs is 18).
+if (($(node -p 'process.versions.node.split(".")[0]') < 20)); then
+  echo "browser-tests: Node.js 20 or later is needed, found $(node --version)" >&2
+  exit 1
+fi
 [[ -x /usr/bin/chromium ]] || { echo "browser-tests: /usr/bin/chromium is missing" >&2; exit 1; }
 
 program=${QUORVEL_PREVIEW:-$PWD/build/test/preview/QuorvelPreview}

@@ -168,9 +168,11 @@ test('hostile documents and settings run no script', async (t) => {
               for (const type of ['mouseover', 'focus', 'toggle']) element.dispatchEvent(new Event(type));
             }
           });
-          assert.deepEqual(view.events, [], `${colorScheme}: the page acted on its own`);
-          // An image reference to a missing local file stays as typed, and the browser asks for
-          // it; anything else leaving the page came from markup or CSS that got out.
+          // Image references stay as typed when they name no local image, so the browser may ask
+          // for a missing file, or refuse a scheme it cannot load (javascript: in an img runs
+          // nothing) and say so. Anything else leaving the page came from markup or CSS that got out.
+          const refused = /^console error: Failed to load resource: net::ERR_(UNKNOWN_URL_SCHEME|FILE_NOT_FOUND)$/;
+          assert.deepEqual(view.events.filter((e) => !refused.test(e)), [], `${colorScheme}: the page acted on its own`);
           assert.deepEqual(view.requests.filter((r) => !r.startsWith('file:')), [], `${colorScheme}: requests`);
           assert.deepEqual(await dangers(view.page), [], `${colorScheme}: script-capable markup`);
         } finally {
