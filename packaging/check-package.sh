@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder and checks it without installing it:
+# the dependencies come from the linked libraries, every file is where the programs look for it,
+# and the unpacked programs run: the preview writes the tour, the Dock writes the icon, the man
+# pages format cleanly and the desktop entry names the launcher it ships.
+#   packaging/check-package.sh [BUILD-FOLDER]    (default: build/test)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/test}
+scripts/install-deps.sh dpkg-dev groff-base
+
+cmake --build "$build"
+rm -f "$build"/quorvel_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/quorvel_*.deb)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libc6 libicu72 liburiparser1 libcairo2 libplist3 libstdc++6; do
+  [[ $depends == *"$package "* || $depends == *"$package," || $depends == *"$package" ]] ||
+    fail "Depends lacks $package: $depends"
+done
+
+prefix=$(cmake -L -N "$build" 2>/dev/null | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')
+private=$(find "$root$prefix/lib" -type d -name quorvel -print -quit)
+[[ -n $private ]] || fail "no private library folder under $prefix/lib"
+plugin=$private/Quorvel.app/Contents/PlugIns/QuorvelDockIconPlugin.docktileplugin
+for file in "$root$prefix/bin/QuorvelPreview" "$root$prefix/bin/quorvel-dock" "$root$prefix/bin/quorvel-preview-open" \
+  "$private/libQuorvelAppKit.so" "$private/Quorvel.app/Contents/Info.plist" "$plugin/Contents/Info.plist" \
+  "$plugin/Contents/MacOS/libQuorvelDockIconPlugin.so" \
+  "$plugin/Contents/Resources/Quorvel_DockIconSupport.bundle/Contents/Resources/Mask.png" \
+  "$root$prefix/share/man/man1/QuorvelPreview.1.gz" "$root$prefix/share/man/man1/quorvel-dock.1.gz" \
+  "$root$prefix/share/applications/quorvel-preview.desktop"; do
+  [[ -e $file ]] || fail "missing ${file#"$root"}"
+done
+# The installed Dock looks for the installed plug-in, not the build's.
+grep -aq "${plugin#"$root"}" "$root$prefix/bin/quorvel-dock" || fail "quorvel-dock does not default to ${plugin#"$root"}"
+
+work=$root/work
+mkdir "$work"
+"$root$prefix/bin/QuorvelPreview" -o "$work/tour.html" examples/tour.md
+grep -q '<img src="data:image/png;base64,' "$work/tour.html" || fail "the unpacked preview embedded no image"
+# Unpacked, the programs find their private library through the search path instead of the
+# installed location.
+LD_LIBRARY_PATH=$private "$root$prefix/bin/quorvel-dock" --once --size 64 --output "$work/dock.png" "$plugin" ||
+  fail "the unpacked Dock wrote no icon"
+[[ $(head -c 8 "$work/dock.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "dock.png is not a PNG"
+
+for page in "$root$prefix"/share/man/man1/*.gz; do
+  warnings=$(zcat "$page" | groff -man -Tutf8 -ww 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "${page##*/}: $warnings"
+done
+grep -qx 'Exec=quorvel-preview-open %F' "$root$prefix/share/applications/quorvel-preview.desktop" ||
+  fail "the desktop entry does not run quorvel-preview-open"
+echo "check-package: $(basename "$deb") is sound ($depends)"
