@@ -13,7 +13,7 @@ export const repository = resolve(here, '../..');
 export const examples = join(repository, 'examples');
 const program = process.env.QUORVEL_PREVIEW ?? join(repository, 'build/test/preview/QuorvelPreview');
 
-// The stated launch line: the system's browser, never a downloaded one.
+// Debian's Chromium, never a downloaded browser; no background traffic on a closed network.
 export function launch() {
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
@@ -22,7 +22,7 @@ export function launch() {
   });
 }
 
-// A scratch folder for one test file; pages go to its out/ folder.
+// A scratch folder for one test file, for documents, settings and pages.
 export function scratch() {
   const root = mkdtempSync(join(process.env.QUORVEL_PAGES ?? tmpdir(), 'quorvel-browser-'));
   return {
@@ -40,8 +40,7 @@ export function scratch() {
 // Previews FILE into OUT. `settings` is the settings file's contents (an object, or a raw string
 // for malformed ones); without it the configuration folder is empty and the fallback style applies.
 export function preview(folder, file, out, settings) {
-  const config = join(folder.root, 'config-' + Math.random().toString(36).slice(2));
-  mkdirSync(config);
+  const config = mkdtempSync(join(folder.root, 'config-'));
   if (settings !== undefined) {
     const support = join(config, 'quorvel/Library/Application Support');
     mkdirSync(support, { recursive: true });
