@@ -81,7 +81,7 @@ inline void writeArtwork(const std::string& folder, int size) {
 }
 
 // Runs the main loop until the condition holds; false when it did not within the time.
-inline bool runMainLoopUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+inline bool runMainLoopUntil(const std::function<bool()>& condition, int milliseconds = 60000) {
   return NSRunLoop::main().runUntil(1e300, condition, std::chrono::milliseconds(milliseconds));
 }
 

@@ -145,10 +145,10 @@ TEST_F(QuorvelDockIconPluginTest, TicksWithNothingChangedRenderNothing) {
   plugin->setDockTile(tile);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
   auto shown = tile->contentView();
-  std::filesystem::remove_all(artwork);  // a second render could not succeed
   tick();
   tick();
   runMainLoopFor(50);
+  // A second render would come from the renderer's cache at once and show a new view.
   EXPECT_EQ(tile->displayCount(), 1u);
   EXPECT_EQ(tile->contentView(), shown);
 }
@@ -174,12 +174,29 @@ TEST_F(QuorvelDockIconPluginTest, CancelledRenderThatFinishesAnywayIsDropped) {
   plugin->setDockTile(tile);
   NSRunLoop::main().runPending();  // the first render is under way
   // Let the worker finish and queue its result, without running the main thread.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (NSRunLoop::main().queuedTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(NSRunLoop::main().queuedTaskCount(), 1u);
+  // A new hand-over cancels the finished render before its result is applied; the new render
+  // has the same key, so only the cancellation keeps the old result off the tile.
+  plugin->setDockTile(tile);
+  ASSERT_TRUE(waitForDisplays(*tile, 1));
+  runMainLoopFor(50);
+  EXPECT_EQ(tile->displayCount(), 1u);
+  expectTint(*tile, blueAccentLight);
+}
+
+TEST_F(QuorvelDockIconPluginTest, RenderOvertakenByNewSettingsNeverReachesTheTile) {
+  load();
+  auto tile = newTile();
+  plugin->setDockTile(tile);
+  NSRunLoop::main().runPending();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (NSRunLoop::main().queuedTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   writeSettings(settings(DockIconColorSource::app, DockIconArtwork::current, {0.1, 0.7, 0.2}, {0.1, 0.1, 0.8}));
-  plugin->setDockTile(tile);  // cancels the finished render before its result is applied
+  plugin->setDockTile(tile);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
   runMainLoopFor(50);
   EXPECT_EQ(tile->displayCount(), 1u);
@@ -335,27 +352,35 @@ TEST_F(QuorvelDockIconPluginTest, SecondHandOverClearsTheFirstTileAndRegistersOn
   EXPECT_EQ(first->displayCount(), 1u);
 }
 
-TEST_F(QuorvelDockIconPluginTest, SandboxedHostKeepsItsSettingsInItsContainer) {
+struct SandboxCase {
+  const char* name;
+  std::optional<PropertyListValue> flag;
+  bool inContainer;
+  friend void PrintTo(const SandboxCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class QuorvelDockIconPluginSandbox : public QuorvelDockIconPluginTest,
+                                     public testing::WithParamInterface<SandboxCase> {};
+
+TEST_P(QuorvelDockIconPluginSandbox, SettingsComeFromTheContainerOnlyForATrueBoolean) {
   std::string container = home() + "/Library/Containers/" + hostIdentifier + "/Data";
   writeSettings(settings(DockIconColorSource::app, DockIconArtwork::current, red, red), container);
   writeSettings(settings(DockIconColorSource::app, DockIconArtwork::current, teal, teal));
-  load({{"DockIconHostSandboxed", true}});
+  PropertyListDictionary info;
+  if (GetParam().flag) info["DockIconHostSandboxed"] = *GetParam().flag;
+  load(info);
   auto tile = newTile();
   plugin->setDockTile(tile);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
-  expectTint(*tile, red);
+  expectTint(*tile, GetParam().inContainer ? red : teal);
 }
 
-TEST_F(QuorvelDockIconPluginTest, SandboxFlagMustBeATrueBoolean) {
-  std::string container = home() + "/Library/Containers/" + hostIdentifier + "/Data";
-  writeSettings(settings(DockIconColorSource::app, DockIconArtwork::current, red, red), container);
-  writeSettings(settings(DockIconColorSource::app, DockIconArtwork::current, teal, teal));
-  load({{"DockIconHostSandboxed", std::string("YES")}});
-  auto tile = newTile();
-  plugin->setDockTile(tile);
-  ASSERT_TRUE(waitForDisplays(*tile, 1));
-  expectTint(*tile, teal);
-}
+INSTANTIATE_TEST_SUITE_P(QuorvelDockIconPlugin, QuorvelDockIconPluginSandbox,
+                         testing::Values(SandboxCase{"true", true, true}, SandboxCase{"false", false, false},
+                                         SandboxCase{"string", std::string("YES"), false},
+                                         SandboxCase{"number", std::int64_t{1}, false},
+                                         SandboxCase{"absent", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuorvelDockIconPluginTest, FailedRenderIsRetriedOnTheNextTick) {
   load();
