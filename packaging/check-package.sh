@@ -2,12 +2,12 @@
 # Builds the Debian package from a configured build folder and checks it without installing it:
 # the dependencies come from the linked libraries, every file is where the programs look for it,
 # and the unpacked programs run: the preview writes the tour, the Dock writes the icon, the man
-# pages format cleanly and the desktop entry names the launcher it ships.
+# pages format cleanly and the desktop entry is valid and names the launcher it ships.
 #   packaging/check-package.sh [BUILD-FOLDER]    (default: build/test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
-scripts/install-deps.sh dpkg-dev groff-base
+scripts/install-deps.sh dpkg-dev groff-base desktop-file-utils
 
 cmake --build "$build"
 rm -f "$build"/quorvel_*.deb
@@ -54,6 +54,7 @@ for page in "$root$prefix"/share/man/man1/*.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "${page##*/}: $warnings"
 done
+desktop-file-validate "$root$prefix/share/applications/quorvel-preview.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Exec=quorvel-preview-open %F' "$root$prefix/share/applications/quorvel-preview.desktop" ||
   fail "the desktop entry does not run quorvel-preview-open"
 echo "check-package: $(basename "$deb") is sound ($depends)"
