@@ -57,6 +57,9 @@ const std::vector<Shape> documents{
     {"open-summaries", [](std::size_t n) { return repeated("<summary>", n); }},
     {"summaries-split-by-separators", [](std::size_t n) { return repeated("<summary>\xE2\x80\xA8", n) + "</summary>"; }},
     {"open-figcaptions", [](std::size_t n) { return "![a](p.png)\n" + repeated("<figcaption>", n); }},
+    {"captions-under-a-long-image", [](std::size_t n) {
+       return "![a](" + std::string(n / 2, 'x') + ")\n" + repeated("<figcaption>c</figcaption>\n", n / 2);
+     }},
     {"open-images", [](std::size_t n) { return repeated("<img ", n); }},
     {"unclosed-tags", [](std::size_t n) { return repeated("<b x ", n); }},
     {"footnote-openers", [](std::size_t n) { return repeated("[^", n) + " ]\n[^a]: x"; }},

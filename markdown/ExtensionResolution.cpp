@@ -14,14 +14,45 @@ namespace {
 
 namespace Matching = ExtensionResolutionMatching;
 
+// An image line rewritten by a caption, kept as its parts until something reads the line: a run
+// of captions under one image with a long source would otherwise rebuild and rescan the whole
+// line for every caption.
+struct CaptionedImage {
+  std::size_t index;  // in the output
+  std::u16string caption, source;
+  bool sourceStaysWhole;  // the source reads back unchanged from any line "![caption](source)"
+};
+
+// Whether the image test reads "![caption](x)" as exactly this caption; what decides that lies
+// before "](" and at the boundary just after "[", so it holds for every source.
+bool readsBackCaption(std::u16string_view caption) {
+  auto image = ExportMarkdownParser::standaloneImage(u"![" + std::u16string(caption) + u"](x)");
+  return image && image->first == caption && image->second == u"x";
+}
+
+bool readsBackSource(std::u16string_view source) {
+  auto image = ExportMarkdownParser::standaloneImage(u"![](" + std::u16string(source) + u")");
+  return image && image->first.empty() && image->second == source;
+}
+
 struct Resolution {
   std::vector<std::u16string> output;
   std::vector<FootnoteDefinition> definitions;
   std::optional<MarkdownCodeFenceToken> fence;
   std::optional<std::size_t> lastNonBlank;  // index in output, for figure captions
+  std::optional<CaptionedImage> captioned;
+
+  void materialize() {
+    if (!captioned) return;
+    output[captioned->index] = u"![" + captioned->caption + u"](" + captioned->source + u")";
+    captioned.reset();
+  }
 
   void append(std::u16string line) {
-    if (!Text::isBlank(line)) lastNonBlank = output.size();
+    if (!Text::isBlank(line)) {
+      materialize();  // the captioned line is no longer the last non-blank one
+      lastNonBlank = output.size();
+    }
     output.push_back(std::move(line));
   }
 
@@ -50,10 +81,21 @@ struct Resolution {
     if (!lastNonBlank || line.find(u"</") == std::u16string_view::npos) return false;
     auto caption = firstCaption(line);
     if (!caption) return false;
-    auto image = standaloneImage(output[*lastNonBlank]);
-    if (!image) return false;
-    output[*lastNonBlank] =
-        u"![" + std::u16string(Text::trimmed(convertingHTML(*caption))) + u"](" + image->second + u")";
+    std::optional<std::u16string> source;
+    bool staysWhole = false;
+    if (captioned && captioned->sourceStaysWhole && readsBackCaption(captioned->caption)) {
+      source = std::move(captioned->source);
+      staysWhole = true;
+    } else {
+      materialize();
+      if (auto image = standaloneImage(output[*lastNonBlank])) {
+        source = std::move(image->second);
+        staysWhole = readsBackSource(*source);
+      }
+    }
+    if (!source) return false;
+    captioned = CaptionedImage{*lastNonBlank, std::u16string(Text::trimmed(convertingHTML(*caption))),
+                               std::move(*source), staysWhole};
     return true;
   }
 
@@ -89,6 +131,7 @@ struct Resolution {
 
   // A definition description turns the line above into its bold term with a hard break.
   bool describesLastLine() {
+    materialize();
     if (output.empty() || Text::isBlank(output.back()) || startsNewBlock(output.back())) return false;
     std::u16string& last = output.back();
     auto term = Text::trimmed(last);
@@ -109,6 +152,7 @@ std::u16string resolvingExtensions(std::u16string_view text) {
     if (newline == std::u16string_view::npos) break;
     start = newline + 1;
   }
+  resolution.materialize();
   std::u16string body;
   body.reserve(text.size());
   for (std::size_t k = 0; k < resolution.output.size(); ++k) {
