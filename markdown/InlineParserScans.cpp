@@ -144,7 +144,7 @@ std::size_t CodeSpanScan::step(std::size_t p) const {
   if (k == u'\\') return p + 2;
   if (k == u'`') {
     std::size_t q = p + 1;
-    while (q < end_ && c_.key(q) != u'`') ++q;  // only while building: see find()
+    while (q < end_ && c_.key(q) != u'`') ++q;  // a walk passes each gap once
     return q < end_ ? q + 1 : p + 1;
   }
   return p + 1;
