@@ -94,15 +94,15 @@ inline std::vector<Shape> all() {
       {"fence-lines", [](std::size_t n) { return repeated("```\n", n); }},
       {"single-line", [](std::size_t n) { return repeated("word *em* [l](u) `c` ", n); }},
       {"wide-table", [](std::size_t n) {
-         std::size_t columns = n / 8;
-         return repeated("|a", columns * 2) + "|\n" + repeated("|-", columns * 2) + "|\n" + repeated("|b", columns * 2) + "|\n";
+         std::size_t columns = n / 10;
+         return repeated("|a", columns * 2) + "|\n" + repeated("|---", columns * 4) + "|\n" + repeated("|b", columns * 2) + "|\n";
        }},
-      {"long-table", [](std::size_t n) { return "|a|b|\n|-|-|\n" + repeated("|1|2|\n", n); }},
+      {"long-table", [](std::size_t n) { return "|a|b|\n|---|---|\n" + repeated("|1|2|\n", n); }},
       {"wide-row-above-short-rows", [](std::size_t n) {
-         return "|a|b|\n|-|-|\n" + repeated("|x", n / 4) + "|\n" + repeated("|1|\n", n / 2);
+         return "|a|b|\n|---|---|\n" + repeated("|x", n / 4) + "|\n" + repeated("|1|\n", n / 2);
        }},
       {"wide-header-above-short-rows", [](std::size_t n) {
-         return repeated("|h", n / 4) + "|\n" + repeated("|-", n / 4) + "|\n" + repeated("|1|\n", n / 2);
+         return repeated("|h", n / 8) + "|\n" + repeated("|---", n / 4) + "|\n" + repeated("|\n", n / 2);
        }},
       {"css-without-brace", [](std::size_t n) { return fenced("css", repeated("a b c > d ", n)); }},
       {"unclosed-block-comments", [](std::size_t n) { return fenced("c", repeated("/* a ", n)); }},

@@ -11,7 +11,7 @@
 #include "platform/Text.hpp"
 
 BlockWriter::BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page)
-    : writer_(writer), out_(page), images_(writer, page) {}
+    : writer_(writer), out_(page), images_(writer, page), tablePaddingBudget_(TableWriter::paddingCellsPerPage) {}
 
 void BlockWriter::append(const std::vector<ExportBlock>& blocks) {
   std::vector<Frame> stack{Blocks{&blocks, 0}};
@@ -51,7 +51,7 @@ void BlockWriter::appendBlock(const ExportBlock& block, std::vector<Frame>& stac
           stack.push_back(Closing{u"</blockquote>\n"});
           stack.push_back(Blocks{&value.blocks, 0});
         } else if constexpr (std::is_same_v<Case, ExportBlock::Table>) {
-          TableWriter::append(out_, value.table, writer_);
+          TableWriter::append(out_, value.table, writer_, tablePaddingBudget_);
         } else if constexpr (std::is_same_v<Case, ExportBlock::Image>) {
           appendImage(value);
         } else if constexpr (std::is_same_v<Case, ExportBlock::Math>) {

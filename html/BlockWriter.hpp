@@ -46,4 +46,5 @@ class BlockWriter {
   std::u16string& out_;
   Anchors::Table anchors_;
   ImageEmbedding images_;
+  std::size_t tablePaddingBudget_;
 };

@@ -33,7 +33,8 @@ void appendCell(std::u16string& out, std::u16string_view tag, std::u16string_vie
 
 }  // namespace
 
-void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer) {
+void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer,
+            std::size_t& paddingBudget) {
   out += u"<div class=\"table-wrap\"><table>\n<thead><tr>";
   for (std::size_t i = 0; i < table.headers.size(); ++i)
     appendCell(out, u"th", alignment(table, i), table.headers[i], writer);
@@ -42,7 +43,9 @@ void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWri
   const ExportRuns empty;
   for (const auto& row : table.rows) {
     out += u"<tr>";
-    std::size_t columns = std::max(row.size(), paddedWidth);
+    std::size_t padding = std::min(paddedWidth > row.size() ? paddedWidth - row.size() : 0, paddingBudget);
+    paddingBudget -= padding;
+    std::size_t columns = row.size() + padding;
     for (std::size_t c = 0; c < columns; ++c)
       appendCell(out, u"td", alignment(table, c), c < row.size() ? row[c] : empty, writer);
     out += u"</tr>\n";

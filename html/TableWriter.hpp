@@ -13,6 +13,13 @@ namespace TableWriter {
 // columns, so a header far wider than its rows cannot multiply the page.
 constexpr std::size_t maximumPaddedColumns = 128;
 
-void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer);
+// Empty cells added for padding across one page. A one-cell row costs two bytes of input, so
+// without a budget a wide header over a million short rows would still make a page of gigabytes;
+// once it is spent, rows keep just their own cells, which browsers lay out the same way.
+constexpr std::size_t paddingCellsPerPage = 1 << 20;
+
+// `paddingBudget` is the page's remaining budget, spent by each padded cell.
+void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer,
+            std::size_t& paddingBudget);
 
 }  // namespace TableWriter

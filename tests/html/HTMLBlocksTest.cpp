@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "html/TableWriter.hpp"
+
 #include "PageBuilders.hpp"
 
 namespace {
@@ -146,6 +148,20 @@ TEST(HTMLBlocks, TablePaddingStopsAt128Columns) {
     table.rows.assign(3, std::vector<ExportRuns>(c.rowCells, ExportRuns{}));
     EXPECT_EQ(countCells(body({ExportBlock::Table{table}})), 3 * c.written) << c.headers << " " << c.rowCells;
   }
+}
+
+TEST(HTMLBlocks, TablePaddingHasAPageBudget) {
+  // Two tables of 128 columns over one-cell rows: padding stops once the page's budget is spent,
+  // and later rows keep just their own cell.
+  const std::size_t rowsPerTable = TableWriter::paddingCellsPerPage / 127 / 2 + 1000;
+  ExportTable table;
+  table.headers.assign(128, ExportRuns{});
+  table.rows.assign(rowsPerTable, std::vector<ExportRuns>(1, ExportRuns{}));
+  std::string html = body({ExportBlock::Table{table}, ExportBlock::Table{table}});
+  std::size_t cells = 0;
+  for (std::size_t at = html.find("<td>"); at != std::string::npos; at = html.find("<td>", at + 1)) ++cells;
+  EXPECT_EQ(cells, 2 * rowsPerTable + TableWriter::paddingCellsPerPage);
+  EXPECT_TRUE(html.ends_with("<tr><td></td></tr>\n</tbody>\n</table></div>\n"));
 }
 
 TEST(HTMLBlocks, HeadingAnchorsAreUniqueAcrossThePage) {
