@@ -3,7 +3,8 @@
 # headless by playwright-core (tests/browser). Installs Chromium, Node.js and the npm packages
 # when they are missing, builds the preview program when it is not built, and previews the
 # documents into a temporary folder that is removed afterwards.
-#   QUORVEL_PREVIEW  the program to test (default: build/test/preview/QuorvelPreview, built if missing)
+#   QUORVEL_PREVIEW    the program to test (default: the build folder's, built when needed)
+#   QUORVEL_BUILD_DIR  the build folder (default: build/test, the test command's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,10 +18,11 @@ if (($(node -p 'process.versions.node.split(".")[0]') < 20)); then
 fi
 [[ -x /usr/bin/chromium ]] || { echo "browser-tests: /usr/bin/chromium is missing" >&2; exit 1; }
 
-program=${QUORVEL_PREVIEW:-$PWD/build/test/preview/QuorvelPreview}
+build=${QUORVEL_BUILD_DIR:-build/test}
+program=${QUORVEL_PREVIEW:-$PWD/$build/preview/QuorvelPreview}
 if [[ -z ${QUORVEL_PREVIEW:-} ]]; then
-  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build/test --target QuorvelPreview
+  [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target QuorvelPreview
 fi
 [[ -x $program ]] || { echo "browser-tests: $program is not a program" >&2; exit 1; }
 

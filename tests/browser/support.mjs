@@ -55,8 +55,6 @@ export function preview(folder, file, out, settings) {
   return out;
 }
 
-const blankPNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYGBgAAAABQABpfZFQAAAAABJRU5ErkJggg==', 'base64');
-
 // One tab per browser, reused for every page: a new tab costs a renderer process each time.
 const tabs = new WeakMap();
 
@@ -75,11 +73,12 @@ async function tab(browser) {
   page.on('framenavigated', (frame) => {
     if (frame.url() !== state.url) state.events.push(`navigation: ${frame.url()}`);
   });
-  // Besides the page itself and data URLs, every request is recorded and answered with a blank
-  // picture, so that it neither reaches anything nor adds a console message of its own.
+  // Besides the page itself and data URLs, every request is recorded. Local files load as they
+  // would (a missing one fails, so error handlers fire as they would); nothing else leaves.
   await context.route((target) => target.href !== state.url && target.protocol !== 'data:', (route) => {
-    state.requests.push(route.request().url());
-    return route.fulfill({ status: 200, contentType: 'image/png', body: blankPNG });
+    const requested = route.request().url();
+    state.requests.push(requested);
+    return requested.startsWith('file:') ? route.continue() : route.abort();
   });
   tabs.set(browser, state);
   return state;
