@@ -37,101 +37,126 @@ class RunParser {
   const std::vector<std::u16string>& math_;
   ExportRuns result_;  // every level appends here in order; the merge comes afterwards
 
-  // One level: the characters from `begin` up to `end`, styled on top of `base`.
+  // One nesting level: the characters from `begin` up to `end`, styled on top of `base`.
+  struct Level {
+    std::size_t begin, end;
+    const ExportRun& base;
+    int depth;
+    CodeSpanScan codeSpans;
+    std::u16string pending;  // characters that become one plain run
+  };
+
   void parseRuns(std::size_t begin, std::size_t end, const ExportRun& base, int depth) {
-    std::u16string pending;
-    CodeSpanScan codeSpans(c_, scans_, begin, end);
-    auto flush = [&] {
-      if (pending.empty()) return;
-      ExportRun run = base;
-      run.text = std::move(pending);
-      result_.push_back(std::move(run));
-      pending.clear();
-    };
-    auto append = [&](std::u16string_view text, auto&& style) {
-      ExportRun run = base;
-      run.text = std::u16string(text);
-      style(run);
-      result_.push_back(std::move(run));
-    };
-    const bool nests = depth < maximumNesting;
-    std::size_t i = begin;
-    while (i < end) {
-      const char16_t key = c_.key(i);
-      if (key == u'\uE000') {
-        if (auto j = scans_.next(u'\uE001', i, end)) {
-          if (auto k = mathIndex(i + 1, *j)) {
-            flush();
-            append(math_[*k], [&](ExportRun& run) { run.math = math_[*k]; });
-            i = *j + 1;
-            continue;
-          }
-        }
-      }
-      if (key == u'\\' && i + 1 < end && escapable.find(c_.key(i + 1)) != std::u16string_view::npos) {
-        pending.append(c_.text(i + 1, i + 2));
-        i += 2;
+    Level level{begin, end, base, depth, CodeSpanScan(c_, scans_, begin, end), {}};
+    for (std::size_t i = begin; i < end;) {
+      if (auto next = construct(level, i)) {
+        i = *next;
         continue;
       }
-      if (key == u'\u2028') {
-        flush();
-        result_.push_back(ExportRun::lineBreak);
-        ++i;
-        continue;
-      }
-      if (key == u'`') {
-        std::size_t k = std::min(scans_.backtickRun(i), end - i);
-        if (auto j = codeSpans.find(i + k, k)) {
-          flush();
-          append(spaceTrimmed(c_.text(i + k, *j)), [](ExportRun& run) { run.code = true; });
-          i = *j + k;
-          continue;
-        }
-      }
-      if (key == u'!' && i + 2 <= end && c_.key(i + 1) == u'[') {
-        if (auto parts = linkParts(i + 1, end)) {
-          flush();
-          append(c_.text(i + 2, parts->labelEnd), [](ExportRun&) {});
-          i = parts->end;
-          continue;
-        }
-      }
-      if (key == u'[' && nests) {
-        if (auto parts = linkParts(i, end)) {
-          flush();
-          ExportRun inner = base;
-          inner.link = URL::parse(parts->destination);
-          parseRuns(i + 1, parts->labelEnd, inner, depth + 1);
-          i = parts->end;
-          continue;
-        }
-      }
-      if (key == u'<') {
-        if (auto j = scans_.next(u'>', i, end)) {
-          auto t = c_.text(i + 1, *j);
-          if (Graphemes::hasPrefix(t, u"http://") || Graphemes::hasPrefix(t, u"https://") ||
-              Graphemes::hasPrefix(t, u"mailto:")) {
-            flush();
-            append(t, [&](ExportRun& run) { run.link = URL::parse(t); });
-            i = *j + 1;
-            continue;
-          }
-        }
-      }
-      if ((key == u'*' || key == u'_' || key == u'~' || key == u'=') && nests) {
-        if (auto span = emphasis(i, begin, end)) {
-          flush();
-          ExportRun inner = base;
-          style(inner, span->delimiter);
-          parseRuns(span->contentStart, span->closer, inner, depth + 1);
-          i = span->closer + InlineScans::delimiters[span->delimiter].size();
-          continue;
-        }
-      }
-      pending.append(c_.text(i, i + 1));
+      level.pending.append(c_.text(i, i + 1));
       ++i;
     }
-    flush();
+    flush(level);
+  }
+
+  void flush(Level& level) {
+    if (level.pending.empty()) return;
+    ExportRun run = level.base;
+    run.text = std::move(level.pending);
+    result_.push_back(std::move(run));
+    level.pending.clear();
+  }
+
+  template <class Style>
+  void append(Level& level, std::u16string_view text, Style style) {
+    flush(level);
+    ExportRun run = level.base;
+    run.text = std::u16string(text);
+    style(run);
+    result_.push_back(std::move(run));
+  }
+
+  // The construct that starts at i, in the rules' priority; the index after it.
+  std::optional<std::size_t> construct(Level& level, std::size_t i) {
+    switch (c_.key(i)) {
+      case u'\uE000': return mathPlaceholder(level, i);
+      case u'\\': return escape(level, i);
+      case u'\u2028':
+        flush(level);
+        result_.push_back(ExportRun::lineBreak);
+        return i + 1;
+      case u'`': return codeSpan(level, i);
+      case u'!': return image(level, i);
+      case u'[': return link(level, i);
+      case u'<': return autolink(level, i);
+      case u'*': case u'_': case u'~': case u'=': return emphasis(level, i);
+      default: return std::nullopt;
+    }
+  }
+
+  std::optional<std::size_t> mathPlaceholder(Level& level, std::size_t i) {
+    auto j = scans_.next(u'\uE001', i, level.end);
+    if (!j) return std::nullopt;
+    auto k = mathIndex(i + 1, *j);
+    if (!k) return std::nullopt;
+    append(level, math_[*k], [&](ExportRun& run) { run.math = math_[*k]; });
+    return *j + 1;
+  }
+
+  std::optional<std::size_t> escape(Level& level, std::size_t i) {
+    if (i + 1 >= level.end || escapable.find(c_.key(i + 1)) == std::u16string_view::npos) return std::nullopt;
+    level.pending.append(c_.text(i + 1, i + 2));
+    return i + 2;
+  }
+
+  std::optional<std::size_t> codeSpan(Level& level, std::size_t i) {
+    std::size_t k = std::min(scans_.backtickRun(i), level.end - i);
+    auto j = level.codeSpans.find(i + k, k);
+    if (!j) return std::nullopt;  // the first backtick is text; the next one starts a shorter run
+    append(level, spaceTrimmed(c_.text(i + k, *j)), [](ExportRun& run) { run.code = true; });
+    return *j + k;
+  }
+
+  // An inline image shows as its label, as written, in the enclosing style and without a link.
+  std::optional<std::size_t> image(Level& level, std::size_t i) {
+    if (i + 2 > level.end || c_.key(i + 1) != u'[') return std::nullopt;
+    auto parts = linkParts(i + 1, level.end);
+    if (!parts) return std::nullopt;
+    append(level, c_.text(i + 2, parts->labelEnd), [](ExportRun&) {});
+    return parts->end;
+  }
+
+  std::optional<std::size_t> link(Level& level, std::size_t i) {
+    if (level.depth >= maximumNesting) return std::nullopt;
+    auto parts = linkParts(i, level.end);
+    if (!parts) return std::nullopt;
+    flush(level);
+    ExportRun inner = level.base;
+    inner.link = URL::parse(parts->destination);
+    parseRuns(i + 1, parts->labelEnd, inner, level.depth + 1);
+    return parts->end;
+  }
+
+  std::optional<std::size_t> autolink(Level& level, std::size_t i) {
+    auto j = scans_.next(u'>', i, level.end);
+    if (!j) return std::nullopt;
+    auto t = c_.text(i + 1, *j);
+    if (!Graphemes::hasPrefix(t, u"http://") && !Graphemes::hasPrefix(t, u"https://") &&
+        !Graphemes::hasPrefix(t, u"mailto:"))
+      return std::nullopt;
+    append(level, t, [&](ExportRun& run) { run.link = URL::parse(t); });
+    return *j + 1;
+  }
+
+  std::optional<std::size_t> emphasis(Level& level, std::size_t i) {
+    if (level.depth >= maximumNesting) return std::nullopt;
+    auto span = emphasisSpan(i, level.begin, level.end);
+    if (!span) return std::nullopt;
+    flush(level);
+    ExportRun inner = level.base;
+    style(inner, span->delimiter);
+    parseRuns(span->contentStart, span->closer, inner, level.depth + 1);
+    return span->closer + InlineScans::delimiters[span->delimiter].size();
   }
 
   // The placeholder's index when the characters from `from` to `to` read as one into the table.
@@ -174,7 +199,8 @@ class RunParser {
     std::size_t delimiter, contentStart, closer;
   };
 
-  std::optional<Emphasis> emphasis(std::size_t i, std::size_t begin, std::size_t end) {
+  // The first delimiter of the family that opens at i and finds its closer.
+  std::optional<Emphasis> emphasisSpan(std::size_t i, std::size_t begin, std::size_t end) {
     for (std::size_t d = 0; d < InlineScans::delimiters.size(); ++d) {
       auto delimiter = InlineScans::delimiters[d];
       if (!c_.has(delimiter, i, end)) continue;
