@@ -57,7 +57,7 @@ inline std::u16string decoded(std::string s) {
   std::u16string out = Text::fromUTF8(s);
   std::u16string result;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == u'\\' && i + 5 < out.size() + 0 && out[i + 1] == u'u' && i + 6 <= out.size()) {
+    if (out[i] == u'\\' && i + 6 <= out.size() && out[i + 1] == u'u') {
       std::string hex = Text::toUTF8(out.substr(i + 2, 4));
       if (hex.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos) {
         result.push_back(static_cast<char16_t>(std::stoul(hex, nullptr, 16)));
