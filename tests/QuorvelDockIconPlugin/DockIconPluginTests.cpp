@@ -118,6 +118,21 @@ class QuorvelDockIconPluginTest : public testing::Test {
     return {p[0], p[1], p[2]};
   }
 
+  // Timers and observers, counted against what earlier tests in the process left registered.
+  struct Registrations {
+    std::size_t timers, settings, theme, colours;
+    static Registrations now() {
+      auto& distributed = NSDistributedNotificationCenter::defaultCenter();
+      return {NSRunLoop::main().validTimerCount(), distributed.observerCount(DockIconState::changedNotification),
+              distributed.observerCount(themeChanged),
+              NSNotificationCenter::defaultCenter().observerCount(NSSystemColorsDidChangeNotification)};
+    }
+    Registrations operator-(const Registrations& o) const {
+      return {timers - o.timers, settings - o.settings, theme - o.theme, colours - o.colours};
+    }
+    bool operator==(const Registrations&) const = default;
+  };
+
   TemporaryFolder folder;
   PreferencesHome preferences;
   std::string artwork;
@@ -172,7 +187,7 @@ TEST_F(QuorvelDockIconPluginTest, CancelledRenderThatFinishesAnywayIsDropped) {
   load();
   auto tile = newTile();
   plugin->setDockTile(tile);
-  NSRunLoop::main().runPending();  // the first render is under way
+  ASSERT_TRUE(NSRunLoop::main().runOneTask());  // the render task: the first render is under way
   // Let the worker finish and queue its result, without running the main thread.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (NSRunLoop::main().queuedTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
@@ -191,7 +206,7 @@ TEST_F(QuorvelDockIconPluginTest, RenderOvertakenByNewSettingsNeverReachesTheTil
   load();
   auto tile = newTile();
   plugin->setDockTile(tile);
-  NSRunLoop::main().runPending();
+  ASSERT_TRUE(NSRunLoop::main().runOneTask());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (NSRunLoop::main().queuedTaskCount() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -318,17 +333,15 @@ TEST_F(QuorvelDockIconPluginTest, AccentChangeIsPickedUpFromTheColoursNotificati
 
 TEST_F(QuorvelDockIconPluginTest, HandOverOfNoneStopsTimerAndObservers) {
   load();
+  auto before = Registrations::now();
   auto tile = newTile();
   plugin->setDockTile(tile);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
-  EXPECT_EQ(NSRunLoop::main().validTimerCount(), 1u);
+  EXPECT_EQ(Registrations::now() - before, (Registrations{1, 1, 1, 1}));
   plugin->setDockTile(nullptr);
   EXPECT_FALSE(tile->contentView());
   EXPECT_EQ(tile->displayCount(), 1u) << "no redisplay is asked for the old tile";
-  EXPECT_EQ(NSRunLoop::main().validTimerCount(), 0u);
-  EXPECT_EQ(NSDistributedNotificationCenter::defaultCenter().observerCount(DockIconState::changedNotification), 0u);
-  EXPECT_EQ(NSDistributedNotificationCenter::defaultCenter().observerCount(themeChanged), 0u);
-  EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(NSSystemColorsDidChangeNotification), 0u);
+  EXPECT_EQ(Registrations::now() - before, (Registrations{0, 0, 0, 0}));
   preferences.set({{"AppleIconAppearanceTheme", std::string("Other")}});
   post(NSDistributedNotificationCenter::defaultCenter(), themeChanged);
   tick();
@@ -337,18 +350,14 @@ TEST_F(QuorvelDockIconPluginTest, HandOverOfNoneStopsTimerAndObservers) {
 
 TEST_F(QuorvelDockIconPluginTest, SecondHandOverClearsTheFirstTileAndRegistersOnce) {
   load();
+  auto before = Registrations::now();
   auto first = newTile(), second = newTile();
   plugin->setDockTile(first);
   ASSERT_TRUE(waitForDisplays(*first, 1));
   plugin->setDockTile(second);
   EXPECT_FALSE(first->contentView());
   ASSERT_TRUE(waitForDisplays(*second, 1)) << "a fresh decision for the new tile";
-  EXPECT_EQ(NSRunLoop::main().validTimerCount(), 1u);
-  for (auto* center : {static_cast<NSNotificationCenter*>(&NSDistributedNotificationCenter::defaultCenter())}) {
-    EXPECT_EQ(center->observerCount(DockIconState::changedNotification), 1u);
-    EXPECT_EQ(center->observerCount(themeChanged), 1u);
-  }
-  EXPECT_EQ(NSNotificationCenter::defaultCenter().observerCount(NSSystemColorsDidChangeNotification), 1u);
+  EXPECT_EQ(Registrations::now() - before, (Registrations{1, 1, 1, 1})) << "registered once, not twice";
   EXPECT_EQ(first->displayCount(), 1u);
 }
 
