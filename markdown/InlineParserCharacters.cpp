@@ -5,7 +5,17 @@
 
 namespace ExportInlineParser {
 
-InlineCharacters::InlineCharacters(std::u16string_view text) : text_(text), bounds_(Graphemes::boundaries(text)) {
+namespace {
+bool unitsAreCharacters(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] >= 0x80 || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) return false;
+  return true;
+}
+}  // namespace
+
+InlineCharacters::InlineCharacters(std::u16string_view text) : text_(text), ascii_(unitsAreCharacters(text)) {
+  if (ascii_) return;
+  bounds_ = Graphemes::boundaries(text);
   keys_.reserve(bounds_.size() - 1);
   for (std::size_t i = 0; i + 1 < bounds_.size(); ++i) {
     bool single = bounds_[i + 1] - bounds_[i] == 1;
@@ -16,22 +26,22 @@ InlineCharacters::InlineCharacters(std::u16string_view text) : text_(text), boun
 bool InlineCharacters::has(std::u16string_view delimiter, std::size_t i, std::size_t end) const {
   if (i + delimiter.size() > end) return false;
   for (std::size_t k = 0; k < delimiter.size(); ++k)
-    if (keys_[i + k] != delimiter[k]) return false;
+    if (key(i + k) != delimiter[k]) return false;
   return true;
 }
 
 char32_t InlineCharacters::firstScalar(std::size_t i) const {
-  return Text::scalarAt(text_, bounds_[i]).value;
+  return Text::scalarAt(text_, ascii_ ? i : bounds_[i]).value;
 }
 
 bool InlineCharacters::isWhitespace(std::size_t i) const {
-  char16_t k = keys_[i];
+  char16_t k = key(i);
   if (k < 0x80) return k == u' ' || (k >= 0x09 && k <= 0x0D);
   return Text::hasWhiteSpaceProperty(firstScalar(i));
 }
 
 bool InlineCharacters::isLetterOrNumber(std::size_t i) const {
-  char16_t k = keys_[i];
+  char16_t k = key(i);
   if (k < 0x80) return (k >= u'a' && k <= u'z') || (k >= u'A' && k <= u'Z') || (k >= u'0' && k <= u'9');
   char32_t c = firstScalar(i);
   return Text::isAlphabetic(c) || Text::hasNumericType(c);

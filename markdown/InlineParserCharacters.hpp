@@ -15,10 +15,11 @@ class InlineCharacters {
 
   explicit InlineCharacters(std::u16string_view text);
 
-  std::size_t size() const { return keys_.size(); }
-  char16_t key(std::size_t i) const { return keys_[i]; }
+  std::size_t size() const { return ascii_ ? text_.size() : keys_.size(); }
+  char16_t key(std::size_t i) const { return ascii_ ? text_[i] : keys_[i]; }
   // The text of the characters from i up to j (exclusive).
   std::u16string_view text(std::size_t i, std::size_t j) const {
+    if (ascii_) return text_.substr(i, j - i);
     return text_.substr(bounds_[i], bounds_[j] - bounds_[i]);
   }
   // Whether the characters from i spell `delimiter` (ASCII) within the first `end` characters.
@@ -31,6 +32,7 @@ class InlineCharacters {
  private:
   char32_t firstScalar(std::size_t i) const;
   std::u16string_view text_;
+  bool ascii_;  // every code unit is a character of its own: no tables needed
   std::vector<std::uint32_t> bounds_;
   std::vector<char16_t> keys_;
 };
