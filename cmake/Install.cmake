@@ -19,9 +19,14 @@ if(TARGET quorvel-dock AND TARGET QuorvelDockIconPlugin)
   # program compiled with the installed bundle as its default.
   get_target_property(dock_sources quorvel-dock SOURCES)
   get_target_property(dock_libraries quorvel-dock LINK_LIBRARIES)
+  get_target_property(dock_definitions quorvel-dock COMPILE_DEFINITIONS)
+  if(NOT dock_definitions)
+    set(dock_definitions "")
+  endif()
+  list(FILTER dock_definitions EXCLUDE REGEX "^QUORVEL_DEFAULT_PLUGIN=")
   add_executable(quorvel-dock-installed ${dock_sources})
   target_link_libraries(quorvel-dock-installed PRIVATE ${dock_libraries})
-  target_compile_definitions(quorvel-dock-installed PRIVATE
+  target_compile_definitions(quorvel-dock-installed PRIVATE ${dock_definitions}
     QUORVEL_DEFAULT_PLUGIN="${CMAKE_INSTALL_PREFIX}/${installed_plugin}")
   set_target_properties(quorvel-dock-installed PROPERTIES
     OUTPUT_NAME quorvel-dock RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/installed-bin)
