@@ -4,6 +4,7 @@
 
 #include "markdown/ExtensionResolution.hpp"
 #include "markdown/ExtensionResolutionMatching.hpp"
+#include "platform/GraphemeSearch.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Normalization.hpp"
 #include "platform/Text.hpp"
@@ -22,6 +23,9 @@ bool containsWhitespace(std::u16string_view text) {
   return false;
 }
 
+// The engine's "\s": the White_Space property; no supplementary character has it.
+bool isSpace(char16_t unit) { return (unit < 0xD800 || unit > 0xDFFF) && Text::hasWhiteSpaceProperty(unit); }
+
 // Where "\[\^([^\]\s]+)\]" can match. A reference is "[^", then characters that are neither "]"
 // nor white space, then "]"; when the run of such characters ends anywhere else, every start
 // inside the run fails the same way, so the scan resumes after it.
@@ -30,7 +34,7 @@ std::vector<TextRange> referenceWindows(std::u16string_view body) {
   std::size_t i = 0;
   while ((i = body.find(u"[^", i)) != std::u16string_view::npos) {
     std::size_t e = i + 2;
-    while (e < body.size() && body[e] != u']' && !(body[e] < 0xD800 || body[e] > 0xDFFF ? Text::hasWhiteSpaceProperty(body[e]) : false)) ++e;
+    while (e < body.size() && body[e] != u']' && !isSpace(body[e])) ++e;
     if (e < body.size() && body[e] == u']' && e > i + 2) {
       windows.push_back({i, e + 1 - i});
       i = e + 1;
@@ -46,8 +50,8 @@ std::vector<TextRange> referenceWindows(std::u16string_view body) {
 std::optional<FootnoteDefinition> footnoteDefinition(std::u16string_view line) {
   auto t = Text::trimmed(line);
   if (!Graphemes::hasPrefix(t, u"[^")) return std::nullopt;
-  auto close = t.find(u"]:");
-  if (close == std::u16string_view::npos || close < 2) return std::nullopt;
+  auto close = Graphemes::find(t, u"]:", 2);
+  if (close == std::u16string_view::npos) return std::nullopt;
   auto id = t.substr(2, close - 2);
   if (id.empty() || containsWhitespace(id)) return std::nullopt;
   return FootnoteDefinition{std::u16string(id), std::u16string(Text::trimmed(t.substr(close + 2)))};
