@@ -39,6 +39,9 @@ const documents = {
 ![" onerror="${alert}](x.png)
 ![x](x.png" onerror="${alert})
 ![x](<x.png" onerror="${alert}>)
+# Heading" onmouseover="${alert}
+[title](https://example.com/ "x\" onmouseover=\"${alert}")
+[quote](https://example.com/"onmouseover="${alert})
 \`\`\`js" onmouseover="${alert}
 code
 \`\`\`
