@@ -152,7 +152,8 @@ std::size_t CodeSpanScan::step(std::size_t p) const {
 
 std::optional<std::size_t> CodeSpanScan::find(std::size_t start, std::size_t length) {
   if (start >= end_ || !scans_.mayCloseCodeSpan(start, length)) return std::nullopt;
-  if (maxima_.empty()) {
+  // A range that runs to the end walks as the whole array does: the global answer is exact.
+  if (end_ < scans_.size() && maxima_.empty()) {
     maxima_.assign(end_ - begin_ + 2, 0);
     std::size_t nextTick = end_;
     for (std::size_t p = end_; p-- > begin_;) {
@@ -164,7 +165,7 @@ std::optional<std::size_t> CodeSpanScan::find(std::size_t start, std::size_t len
       if (c_.key(p) == u'`') nextTick = p;
     }
   }
-  if (static_cast<std::size_t>(maxima_[start - begin_]) < length) return std::nullopt;
+  if (end_ < scans_.size() && static_cast<std::size_t>(maxima_[start - begin_]) < length) return std::nullopt;
   std::size_t p = start;
   while (run(p) < length) p = step(p);
   return p;

@@ -39,6 +39,7 @@ class InlineScans {
   std::size_t backtickRun(std::size_t i);
   // Whether a code-span search over the whole array from `start` can find a run of `length`.
   bool mayCloseCodeSpan(std::size_t start, std::size_t length);
+  std::size_t size() const { return n_; }
 
  private:
   const InlineCharacters& c_;
