@@ -88,13 +88,15 @@ std::u16string Regex::replacingMatches(
     const std::function<std::u16string(const RegexMatch&, std::u16string_view)>& transform) const {
   std::u16string out;
   std::size_t copied = 0;
+  bool matched = false;
   enumerateMatches(text, [&](const RegexMatch& m) {
+    matched = true;
     out.append(text.substr(copied, m.range().location - copied));
     out.append(transform(m, text));
     copied = m.range().end();
     return true;
   });
-  if (copied == 0) return std::u16string(text);
+  if (!matched) return std::u16string(text);
   out.append(text.substr(copied));
   return out;
 }

@@ -101,7 +101,7 @@ URL URL::fileURL(std::string_view absolutePath, bool isDirectory) {
 }
 
 std::optional<std::string> URL::scheme() const {
-  ParsedUri parsed(string_);
+  ParsedUri parsed(*string_);
   if (!parsed.ok || parsed.uri.scheme.first == nullptr) return std::nullopt;
   return std::string(parsed.uri.scheme.first, parsed.uri.scheme.afterLast);
 }
@@ -112,7 +112,7 @@ bool URL::isFileURL() const {
 }
 
 std::string URL::path() const {
-  ParsedUri parsed(string_);
+  ParsedUri parsed(*string_);
   if (!parsed.ok) return "";
   std::string path;
   if (parsed.uri.absolutePath || parsed.uri.hostText.first != nullptr) path = "/";
@@ -124,8 +124,8 @@ std::string URL::path() const {
 }
 
 std::optional<URL> URL::resolved(const URL& base) const {
-  ParsedUri reference(string_);
-  ParsedUri baseUri(base.string_);
+  ParsedUri reference(*string_);
+  ParsedUri baseUri(*base.string_);
   if (!reference.ok || !baseUri.ok) return std::nullopt;
   UriUriA result{};
   if (uriAddBaseUriA(&result, &reference.uri, &baseUri.uri) != URI_SUCCESS) {

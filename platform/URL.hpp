@@ -1,6 +1,7 @@
 // URLs as the platform's URL type sees them, parsed by uriparser (RFC 3986).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ class URL {
   static URL fileURL(std::string_view absolutePath, bool isDirectory = false);
 
   // The URL as text (for a relative reference, the reference itself).
-  const std::string& absoluteString() const { return string_; }
+  const std::string& absoluteString() const { return *string_; }
   // The scheme as written, without ":"; none for a relative reference.
   std::optional<std::string> scheme() const;
   bool isFileURL() const;
@@ -26,11 +27,12 @@ class URL {
   // This reference resolved against a base URL.
   std::optional<URL> resolved(const URL& base) const;
 
-  bool operator==(const URL&) const = default;
+  bool operator==(const URL& other) const { return *string_ == *other.string_; }
 
  private:
-  explicit URL(std::string s) : string_(std::move(s)) {}
-  std::string string_;
+  explicit URL(std::string s) : string_(std::make_shared<const std::string>(std::move(s))) {}
+  // Shared: every run of a link's text carries the same URL, and copies must stay cheap.
+  std::shared_ptr<const std::string> string_;
 };
 
 // Decodes %XX escapes; none when an escape is malformed or the result is not UTF-8.

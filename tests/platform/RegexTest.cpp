@@ -34,6 +34,9 @@ TEST(Regex, EmptyMatchesAdvanceAndReplaceKeepsTheRest) {
   });
   EXPECT_EQ(out, u"1[b]2[i]3");
   EXPECT_EQ(regex.firstMatch(u"<b><i>", 1)->range(), (TextRange{3, 3}));
+  // An empty match at the start still takes the transform's text.
+  EXPECT_EQ(Regex(u"^").replacingMatches(u"ab", [](const RegexMatch&, std::u16string_view) { return u">"; }),
+            u">ab");
 }
 
 TEST(Regex, TimeLimitEndsACatastrophicSearch) {
