@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with the tests and runs every test:
-#   1. the regular build and all tests;
+#   1. the regular build and all tests, the pages in a real browser, and the Debian package;
 #   2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer: all tests again, and
 #      each fuzz target for QUORVEL_FUZZ_SECONDS (30) seconds;
 #   3. ThreadSanitizer builds of the concurrency tests (parallel previews, the Dock plug-in).
@@ -16,6 +16,12 @@ stage "build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+stage "browser tests"
+QUORVEL_PREVIEW="$PWD/build/test/preview/QuorvelPreview" scripts/browser-tests.sh
+
+stage "package"
+packaging/check-package.sh build/test
 
 [[ ${QUORVEL_QUICK:-0} == 1 ]] && exit 0
 
