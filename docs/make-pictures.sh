@@ -32,7 +32,6 @@ dock() {  # NAME LIGHT-RGB DARK-RGB THEME STYLE
     "$2" "$3" >"$fake/Library/Application Support/$bundle_id/DockIcon.json"
   cat >"$fake/Library/Preferences/.GlobalPreferences.plist" <<PLIST
 <?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>
 <key>AppleIconAppearanceTheme</key><string>$4</string>
 <key>AppleInterfaceStyle</key><string>$5</string>
