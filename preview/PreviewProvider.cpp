@@ -78,12 +78,18 @@ std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyl
   writer.maximumEmbeddedImageBytes = maximumEmbeddedImageBytes;
   writer.allowedImageRootURL = folder;
 
-  std::u16string normalized = normalizingLineEnds(std::move(text));
-  std::u16string stripped = ExportMarkdownParser::strippingHTMLComments(droppingFrontMatter(normalized));
-  std::u16string resolved = ExportMarkdownParser::resolvingExtensions(stripped);
-  std::vector<std::u16string_view> lines = splittingLines(resolved);
-  ExportDocument document{ExportMarkdownParser::parseBlocks(lines)};
+  ExportDocument document{blocks(std::move(text))};
   return writer.html(document);
+}
+
+// Each stage's input is released as soon as the next stage has its output, so the text is held
+// at most twice at any time, and not at all while the page is written.
+std::vector<ExportBlock> PreviewProvider::blocks(std::u16string text) {
+  text = normalizingLineEnds(std::move(text));
+  text = ExportMarkdownParser::strippingHTMLComments(droppingFrontMatter(text));
+  text = ExportMarkdownParser::resolvingExtensions(text);
+  std::vector<std::u16string_view> lines = splittingLines(text);
+  return ExportMarkdownParser::parseBlocks(lines);
 }
 
 QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& request) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "markdown/ExportDocument.hpp"
 #include "platform/QuickLook.hpp"
 #include "preview/MarkdownHTMLStyle.hpp"
 
@@ -13,6 +14,9 @@ class PreviewProvider : public QLPreviewProvider, public QLPreviewingController 
   // The pipeline after reading: settings style, title and folder in; the finished page out.
   static std::u16string page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
                              const URL& folder);
+
+  // The text stages and the block parser: decoded text in, the document's blocks out.
+  static std::vector<ExportBlock> blocks(std::u16string text);
 
   // The style of the settings file when it is usable, else the fallback style.
   static MarkdownHTMLStyle chosenStyle();
