@@ -1,9 +1,13 @@
 // The platform's geometry records: point, size and rectangle, in the platform's floating type.
 #pragma once
 
-#include "platform/QuickLook.hpp"  // CGSize
-
 using CGFloat = double;
+
+struct CGSize {
+  CGFloat width = 0;
+  CGFloat height = 0;
+  bool operator==(const CGSize&) const = default;
+};
 
 struct CGPoint {
   CGFloat x = 0;

@@ -5,18 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.hpp"
 #include "platform/URL.hpp"
 
 struct UTType {
   std::string identifier;
   static const UTType html;
   bool operator==(const UTType&) const = default;
-};
-
-struct CGSize {
-  double width = 0;
-  double height = 0;
-  bool operator==(const CGSize&) const = default;
 };
 
 struct QLFilePreviewRequest {
