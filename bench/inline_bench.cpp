@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Corpus.hpp"
 #include "bench/HostileShapes.hpp"
 #include "markdown/ExportInlineParser.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
@@ -71,6 +72,51 @@ void parseInline(benchmark::State& state, const Shape& shape) {
   for (auto _ : state) benchmark::DoNotOptimize(ExportInlineParser::parse(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
 }
+
+// The pieces a realistic document hands to the inline parser: paragraphs (split at blank lines)
+// and, for table rows, each cell on its own.
+std::vector<std::u16string> corpusPieces(std::size_t size) {
+  std::string markdown = Corpus::generate(size);
+  std::vector<std::u16string> pieces;
+  std::string paragraph;
+  auto flush = [&] {
+    if (!paragraph.empty()) pieces.push_back(Text::decodeUTF8Repairing(paragraph));
+    paragraph.clear();
+  };
+  std::size_t start = 0;
+  while (start < markdown.size()) {
+    std::size_t end = markdown.find('\n', start);
+    if (end == std::string::npos) end = markdown.size();
+    std::string_view line(markdown.data() + start, end - start);
+    start = end + 1;
+    if (line.empty()) {
+      flush();
+    } else if (line.front() == '|') {
+      flush();
+      for (std::size_t p = 1; p < line.size();) {
+        std::size_t q = line.find('|', p);
+        if (q == std::string_view::npos) q = line.size();
+        pieces.push_back(Text::decodeUTF8Repairing(std::string(line.substr(p, q - p))));
+        p = q + 1;
+      }
+    } else {
+      if (!paragraph.empty()) paragraph += '\n';
+      paragraph += line;
+    }
+  }
+  flush();
+  return pieces;
+}
+
+void parseCorpus(benchmark::State& state) {
+  auto pieces = corpusPieces(static_cast<std::size_t>(state.range(0)));
+  std::size_t units = 0;
+  for (const auto& piece : pieces) units += piece.size();
+  for (auto _ : state)
+    for (const auto& piece : pieces) benchmark::DoNotOptimize(ExportInlineParser::parse(piece));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * units * 2));
+}
+BENCHMARK(parseCorpus)->Name("inline/corpus-pieces")->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 void resolve(benchmark::State& state, const Shape& shape) {
   std::u16string text = Text::decodeUTF8Repairing(shape.make(static_cast<std::size_t>(state.range(0))));

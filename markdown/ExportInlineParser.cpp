@@ -1,9 +1,12 @@
 #include "markdown/ExportInlineParser.hpp"
 
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "markdown/InlineParserCharacters.hpp"
 #include "markdown/InlineParserScans.hpp"
+#include "markdown/MarkdownMathParser.hpp"
 #include "platform/Graphemes.hpp"
 
 namespace ExportInlineParser {
@@ -21,21 +24,36 @@ struct LinkParts {
   std::size_t end;
 };
 
+bool mergeable(const ExportRun& a, const ExportRun& b) {
+  return !a.isLineBreak && !b.isLineBreak && !a.math && !b.math && a.bold == b.bold && a.italic == b.italic &&
+         a.strike == b.strike && a.code == b.code && a.highlight == b.highlight && a.link == b.link;
+}
+
 class RunParser {
  public:
-  RunParser(std::u16string_view text, const std::vector<std::u16string>& math)
-      : c_(text), scans_(c_), math_(math) {}
+  RunParser(std::u16string_view text, const std::vector<std::u16string>& math, ExportRuns& scratch)
+      : c_(text), scans_(c_), math_(math), result_(scratch) {}
 
+  // The runs in an array of their own size; the scratch array they were built in stays with the
+  // thread, so a document's many small parses allocate one array each. A large array is handed
+  // over as it is, rather than kept or copied.
   ExportRuns parse() {
+    result_.clear();
     parseRuns(0, c_.size(), ExportRun{}, 0);
-    return std::move(result_);
+    if (result_.capacity() > keptCapacity) return std::exchange(result_, {});
+    ExportRuns runs(std::make_move_iterator(result_.begin()), std::make_move_iterator(result_.end()));
+    result_.clear();
+    return runs;
   }
+
+  static constexpr std::size_t keptCapacity = 1024;
 
  private:
   InlineCharacters c_;
   InlineScans scans_;
   const std::vector<std::u16string>& math_;
-  ExportRuns result_;  // every level appends here in order; the merge comes afterwards
+  // Every level appends here in order; a run that reads as one with the last is merged into it.
+  ExportRuns& result_;
 
   // One nesting level: the characters from `begin` up to `end`, styled on top of `base`.
   struct Level {
@@ -43,36 +61,52 @@ class RunParser {
     const ExportRun& base;
     int depth;
     CodeSpanScan codeSpans;
-    std::u16string pending;  // characters that become one plain run
+    std::size_t plainFrom;   // the plain characters from here on are not in `pending` yet
+    std::u16string pending;  // plain text that a construct interrupted (an escape)
   };
 
   void parseRuns(std::size_t begin, std::size_t end, const ExportRun& base, int depth) {
-    Level level{begin, end, base, depth, CodeSpanScan(c_, scans_, begin, end), {}};
+    Level level{begin, end, base, depth, CodeSpanScan(c_, scans_, begin, end), begin, {}};
     for (std::size_t i = begin; i < end;) {
-      if (auto next = construct(level, i)) {
-        i = *next;
+      if (!InlineCharacters::startsConstruct(c_.key(i))) {
+        ++i;
         continue;
       }
-      level.pending.append(c_.text(i, i + 1));
+      if (auto next = construct(level, i)) {
+        i = level.plainFrom = *next;
+        continue;
+      }
       ++i;
     }
-    flush(level);
+    flush(level, end);
   }
 
-  void flush(Level& level) {
-    if (level.pending.empty()) return;
-    ExportRun run = level.base;
-    run.text = std::move(level.pending);
-    result_.push_back(std::move(run));
+  // The plain text so far, up to `at`, as a run in the level's style.
+  void flush(Level& level, std::size_t at) {
+    auto rest = c_.text(level.plainFrom, at);
+    level.plainFrom = at;
+    if (level.pending.empty() && rest.empty()) return;
+    if (!result_.empty() && mergeable(result_.back(), level.base)) {
+      result_.back().text.append(level.pending).append(rest);
+    } else {
+      ExportRun run = level.base;
+      run.text = std::move(level.pending);
+      run.text.append(rest);
+      result_.push_back(std::move(run));
+    }
     level.pending.clear();
   }
 
   template <class Style>
-  void append(Level& level, std::u16string_view text, Style style) {
-    flush(level);
+  void append(Level& level, std::size_t at, std::u16string_view text, Style style) {
+    flush(level, at);
     ExportRun run = level.base;
-    run.text = std::u16string(text);
     style(run);
+    if (!result_.empty() && mergeable(result_.back(), run)) {
+      result_.back().text.append(text);
+      return;
+    }
+    run.text = text;
     result_.push_back(std::move(run));
   }
 
@@ -82,7 +116,7 @@ class RunParser {
       case u'\uE000': return mathPlaceholder(level, i);
       case u'\\': return escape(level, i);
       case u'\u2028':
-        flush(level);
+        flush(level, i);
         result_.push_back(ExportRun::lineBreak);
         return i + 1;
       case u'`': return codeSpan(level, i);
@@ -99,13 +133,14 @@ class RunParser {
     if (!j) return std::nullopt;
     auto k = mathIndex(i + 1, *j);
     if (!k) return std::nullopt;
-    append(level, math_[*k], [&](ExportRun& run) { run.math = math_[*k]; });
+    append(level, i, math_[*k], [&](ExportRun& run) { run.math = math_[*k]; });
     return *j + 1;
   }
 
   std::optional<std::size_t> escape(Level& level, std::size_t i) {
     if (i + 1 >= level.end || escapable.find(c_.key(i + 1)) == std::u16string_view::npos) return std::nullopt;
-    level.pending.append(c_.text(i + 1, i + 2));
+    level.pending.append(c_.text(level.plainFrom, i)).append(c_.text(i + 1, i + 2));
+    level.plainFrom = i + 2;
     return i + 2;
   }
 
@@ -113,7 +148,7 @@ class RunParser {
     std::size_t k = std::min(scans_.backtickRun(i), level.end - i);
     auto j = level.codeSpans.find(i + k, k);
     if (!j) return std::nullopt;  // the first backtick is text; the next one starts a shorter run
-    append(level, spaceTrimmed(c_.text(i + k, *j)), [](ExportRun& run) { run.code = true; });
+    append(level, i, spaceTrimmed(c_.text(i + k, *j)), [](ExportRun& run) { run.code = true; });
     return *j + k;
   }
 
@@ -122,7 +157,7 @@ class RunParser {
     if (i + 2 > level.end || c_.key(i + 1) != u'[') return std::nullopt;
     auto parts = linkParts(i + 1, level.end);
     if (!parts) return std::nullopt;
-    append(level, c_.text(i + 2, parts->labelEnd), [](ExportRun&) {});
+    append(level, i, c_.text(i + 2, parts->labelEnd), [](ExportRun&) {});
     return parts->end;
   }
 
@@ -130,7 +165,7 @@ class RunParser {
     if (level.depth >= maximumNesting) return std::nullopt;
     auto parts = linkParts(i, level.end);
     if (!parts) return std::nullopt;
-    flush(level);
+    flush(level, i);
     ExportRun inner = level.base;
     inner.link = URL::parse(parts->destination);
     parseRuns(i + 1, parts->labelEnd, inner, level.depth + 1);
@@ -144,7 +179,7 @@ class RunParser {
     if (!Graphemes::hasPrefix(t, u"http://") && !Graphemes::hasPrefix(t, u"https://") &&
         !Graphemes::hasPrefix(t, u"mailto:"))
       return std::nullopt;
-    append(level, t, [&](ExportRun& run) { run.link = URL::parse(t); });
+    append(level, i, t, [&](ExportRun& run) { run.link = URL::parse(t); });
     return *j + 1;
   }
 
@@ -152,7 +187,7 @@ class RunParser {
     if (level.depth >= maximumNesting) return std::nullopt;
     auto span = emphasisSpan(i, level.begin, level.end);
     if (!span) return std::nullopt;
-    flush(level);
+    flush(level, i);
     ExportRun inner = level.base;
     style(inner, span->delimiter);
     parseRuns(span->contentStart, span->closer, inner, level.depth + 1);
@@ -225,24 +260,41 @@ class RunParser {
   }
 };
 
-bool mergeable(const ExportRun& a, const ExportRun& b) {
-  return !a.isLineBreak && !b.isLineBreak && !a.math && !b.math && a.bold == b.bold && a.italic == b.italic &&
-         a.strike == b.strike && a.code == b.code && a.highlight == b.highlight && a.link == b.link;
+// What a text may hold, from one pass over it: plain text becomes one run without any table,
+// and only text with a math delimiter is searched for math.
+enum class Contents { plain, constructs, math };
+
+Contents contents(std::u16string_view text) {
+  bool constructs = false;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    char16_t c = text[p];
+    if (c == u'$') return Contents::math;
+    if (!InlineCharacters::startsConstruct(c)) continue;
+    constructs = true;
+    if (c == u'\\' && p + 1 < text.size() && (text[p + 1] == u'[' || text[p + 1] == u'(')) return Contents::math;
+  }
+  return constructs ? Contents::constructs : Contents::plain;
+}
+
+ExportRuns scratchParse(std::u16string_view text, const std::vector<std::u16string>& math) {
+  thread_local ExportRuns scratch;
+  return RunParser(text, math, scratch).parse();
 }
 
 }  // namespace
 
 ExportRuns parse(std::u16string_view text) {
-  auto [prepared, math] = extractingMath(text);
-  ExportRuns runs = RunParser(prepared, math).parse();
-  // Merged in place: the runs kept so far are a prefix of the array.
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    if (kept > 0 && mergeable(runs[kept - 1], runs[k])) runs[kept - 1].text += runs[k].text;
-    else if (kept++ != k) runs[kept - 1] = std::move(runs[k]);
+  switch (contents(text)) {
+    case Contents::plain: {
+      ExportRuns runs;
+      if (!text.empty()) runs.emplace_back().text = text;
+      return runs;
+    }
+    case Contents::constructs: return scratchParse(text, {});
+    case Contents::math: break;
   }
-  runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(kept), runs.end());
-  return runs;
+  auto [prepared, math] = extractingMath(text);
+  return scratchParse(prepared, math);
 }
 
 std::u16string plainText(const ExportRuns& runs) {

@@ -8,7 +8,8 @@ namespace ExportInlineParser {
 namespace {
 bool unitsAreCharacters(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] >= 0x80 || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) return false;
+    if (!InlineCharacters::standsAlone(text[i]) || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
+      return false;
   return true;
 }
 }  // namespace
@@ -21,13 +22,6 @@ InlineCharacters::InlineCharacters(std::u16string_view text) : text_(text), asci
     bool single = bounds_[i + 1] - bounds_[i] == 1;
     keys_.push_back(single && text[bounds_[i]] != none ? text[bounds_[i]] : none);
   }
-}
-
-bool InlineCharacters::has(std::u16string_view delimiter, std::size_t i, std::size_t end) const {
-  if (i + delimiter.size() > end) return false;
-  for (std::size_t k = 0; k < delimiter.size(); ++k)
-    if (key(i + k) != delimiter[k]) return false;
-  return true;
 }
 
 char32_t InlineCharacters::firstScalar(std::size_t i) const {

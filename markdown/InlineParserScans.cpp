@@ -12,7 +12,9 @@ std::optional<std::size_t> within(std::int32_t found, std::size_t width, std::si
 
 }  // namespace
 
-InlineScans::InlineScans(const InlineCharacters& characters) : c_(characters), n_(characters.size()) {
+void InlineScans::buildPositions() {
+  if (positionsBuilt_) return;
+  positionsBuilt_ = true;
   for (std::size_t i = 0; i < n_; ++i) {
     char16_t k = c_.key(i);
     if (k == u'`') backticks_.push_back(static_cast<std::uint32_t>(i));
@@ -56,10 +58,35 @@ InlineScans::Table InlineScans::closerTable(std::u16string_view delimiter) const
   return table;
 }
 
+// The same walk within the range, step by step.
+InlineScans::Walk InlineScans::walkToCloser(std::u16string_view delimiter, std::size_t start, std::size_t end) const {
+  std::size_t steps = 0;
+  for (std::size_t p = start; p < end;) {
+    if (++steps > walkBudget) return {false, std::nullopt};
+    if (c_.has(delimiter, p, end)) return {true, p};
+    char16_t k = c_.key(p);
+    if (k == u'\\') {
+      p += 2;
+    } else if (k == u'`') {
+      std::size_t q = p + 1;
+      for (; q < end && c_.key(q) != u'`'; ++q)
+        if (++steps > walkBudget) return {false, std::nullopt};
+      p = q < end ? q + 1 : p + 1;
+    } else {
+      ++p;
+    }
+  }
+  return {true, std::nullopt};
+}
+
 std::optional<std::size_t> InlineScans::closer(std::size_t delimiter, std::size_t start, std::size_t end) {
   if (start >= end) return std::nullopt;
   auto& table = closers_[delimiter];
-  if (!table) table = closerTable(delimiters[delimiter]);
+  if (!table) {
+    if (auto walk = walkToCloser(delimiters[delimiter], start, end); walk.finished) return walk.found;
+    buildPositions();
+    table = closerTable(delimiters[delimiter]);
+  }
   const std::size_t width = delimiters[delimiter].size();
   // Within the range, the last backtick has no partner, so the range's walk steps past it where
   // the whole array's walk jumps beyond the range; from there both walks agree again.
@@ -94,17 +121,51 @@ InlineScans::Table InlineScans::nestingTable(char16_t open, char16_t close) cons
   return table;
 }
 
+InlineScans::Walk InlineScans::walkToNestingCloser(char16_t open, char16_t close, std::size_t start,
+                                                   std::size_t end) const {
+  std::size_t depth = 0, steps = 0;
+  for (std::size_t p = start; p < end;) {
+    if (++steps > walkBudget) return {false, std::nullopt};
+    char16_t k = c_.key(p);
+    if (k == u'\\') {
+      p += 2;
+      continue;
+    }
+    if (k == close) {
+      if (depth == 0) return {true, p};
+      --depth;
+    } else if (k == open) {
+      ++depth;
+    }
+    ++p;
+  }
+  return {true, std::nullopt};
+}
+
 std::optional<std::size_t> InlineScans::closingBracket(std::size_t open, std::size_t end) {
-  if (!brackets_) brackets_ = nestingTable(u'[', u']');
+  if (!brackets_) {
+    if (auto walk = walkToNestingCloser(u'[', u']', open + 1, end); walk.finished) return walk.found;
+    brackets_ = nestingTable(u'[', u']');
+  }
   return within(brackets_[open + 1], 1, end);
 }
 
 std::optional<std::size_t> InlineScans::closingParenthesis(std::size_t open, std::size_t end) {
-  if (!parentheses_) parentheses_ = nestingTable(u'(', u')');
+  if (!parentheses_) {
+    if (auto walk = walkToNestingCloser(u'(', u')', open + 1, end); walk.finished) return walk.found;
+    parentheses_ = nestingTable(u'(', u')');
+  }
   return within(parentheses_[open + 1], 1, end);
 }
 
 std::optional<std::size_t> InlineScans::next(char16_t key, std::size_t from, std::size_t end) {
+  if (!positionsBuilt_) {
+    std::size_t p = from + 1;
+    for (; p < end && p <= from + walkBudget; ++p)
+      if (c_.key(p) == key) return p;
+    if (p >= end) return std::nullopt;
+    buildPositions();
+  }
   const auto& positions = key == u'>' ? greaterThan_ : placeholderEnds_;
   auto it = std::upper_bound(positions.begin(), positions.end(), from);
   if (it == positions.end() || *it >= end) return std::nullopt;
@@ -112,6 +173,7 @@ std::optional<std::size_t> InlineScans::next(char16_t key, std::size_t from, std
 }
 
 void InlineScans::buildRuns() {
+  buildPositions();
   runs_ = table();
   runs_[n_] = 0;
   for (std::size_t p = n_; p-- > 0;) runs_[p] = c_.key(p) == u'`' ? runs_[p + 1] + 1 : 0;
@@ -128,7 +190,12 @@ void InlineScans::buildRuns() {
 }
 
 std::size_t InlineScans::backtickRun(std::size_t i) {
-  if (!runs_) buildRuns();
+  if (!runs_) {
+    std::size_t k = 0;
+    while (i + k < n_ && c_.key(i + k) == u'`' && k <= walkBudget) ++k;
+    if (k <= walkBudget) return k;
+    buildRuns();
+  }
   return static_cast<std::size_t>(runs_[i]);
 }
 
@@ -150,8 +217,28 @@ std::size_t CodeSpanScan::step(std::size_t p) const {
   return p + 1;
 }
 
+// The search walked directly: none when the budget runs out first.
+std::optional<std::optional<std::size_t>> CodeSpanScan::walk(std::size_t start, std::size_t length) {
+  std::size_t steps = 0;
+  for (std::size_t p = start; p < end_;) {
+    if (++steps > InlineScans::walkBudget) return std::nullopt;
+    if (run(p) >= length) return std::optional<std::size_t>(p);
+    if (c_.key(p) != u'`') {
+      p = c_.key(p) == u'\\' ? p + 2 : p + 1;
+      continue;
+    }
+    std::size_t q = p + 1;
+    for (; q < end_ && c_.key(q) != u'`'; ++q)
+      if (++steps > InlineScans::walkBudget) return std::nullopt;
+    p = q < end_ ? q + 1 : p + 1;
+  }
+  return std::optional<std::size_t>();
+}
+
 std::optional<std::size_t> CodeSpanScan::find(std::size_t start, std::size_t length) {
-  if (start >= end_ || !scans_.mayCloseCodeSpan(start, length)) return std::nullopt;
+  if (start >= end_) return std::nullopt;
+  if (auto walked = walk(start, length)) return *walked;
+  if (!scans_.mayCloseCodeSpan(start, length)) return std::nullopt;
   // A range that runs to the end walks as the whole array does: the global answer is exact.
   if (end_ < scans_.size() && maxima_.empty()) {
     maxima_.assign(end_ - begin_ + 2, 0);

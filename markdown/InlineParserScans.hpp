@@ -1,7 +1,9 @@
 // Answers to every closing search of the inline parser, each computed once per character array.
 //
-// The searches are deterministic walks from their start, so one right-to-left pass answers them
-// from every position at once. A nested construct searches only its own characters; the walk over
+// The searches are deterministic walks from their start. Most end within a few characters, so
+// a search first walks directly, within a budget of steps; the first one that runs out of budget
+// builds a table, one right-to-left pass that answers the search from every position at once.
+// Each search thus costs at most the budget or a table lookup, and the work stays linear. A nested construct searches only its own characters; the walk over
 // those agrees with the walk over the whole array except at the last backtick of the range, which
 // `closer` accounts for, so the tables serve every nesting level without being rebuilt.
 #pragma once
@@ -21,11 +23,13 @@ namespace ExportInlineParser {
 class InlineScans {
  public:
   static constexpr std::int32_t absent = -1;
+  // Steps a direct walk may take before the search's table is built.
+  static constexpr std::size_t walkBudget = 64;
   // The emphasis delimiters in the order in which they are tried.
   static constexpr std::array<std::u16string_view, 7> delimiters{u"***", u"**", u"__", u"~~",
                                                                  u"==", u"*", u"_"};
 
-  explicit InlineScans(const InlineCharacters& characters);
+  explicit InlineScans(const InlineCharacters& characters) : c_(characters), n_(characters.size()) {}
 
   // The closing emphasis delimiter (an index into `delimiters`) from `start` within `end`.
   std::optional<std::size_t> closer(std::size_t delimiter, std::size_t start, std::size_t end);
@@ -47,14 +51,22 @@ class InlineScans {
   // One entry per position (and two past the end), every entry written by its builder.
   using Table = std::unique_ptr<std::int32_t[]>;
 
-  std::vector<std::uint32_t> backticks_;  // positions of every backtick, ascending
-  std::vector<std::uint32_t> greaterThan_, placeholderEnds_;  // likewise for ">" and U+E001
-  bool sparseBuilt_ = false;
+  // Positions of every backtick, ">" and U+E001, ascending; collected on first use.
+  std::vector<std::uint32_t> backticks_, greaterThan_, placeholderEnds_;
+  bool positionsBuilt_ = false;
   std::array<Table, delimiters.size()> closers_;
   Table brackets_, parentheses_;
   Table runs_, runMaxima_;
 
   Table table() const { return std::make_unique_for_overwrite<std::int32_t[]>(n_ + 2); }
+  void buildPositions();
+  // A direct walk's answer: `finished` false when the budget ran out first.
+  struct Walk {
+    bool finished;
+    std::optional<std::size_t> found;
+  };
+  Walk walkToCloser(std::u16string_view delimiter, std::size_t start, std::size_t end) const;
+  Walk walkToNestingCloser(char16_t open, char16_t close, std::size_t start, std::size_t end) const;
   std::optional<std::size_t> nextBacktick(std::size_t after) const;
   std::optional<std::size_t> lastBacktickBefore(std::size_t end) const;
   Table closerTable(std::u16string_view delimiter) const;
@@ -79,6 +91,7 @@ class CodeSpanScan {
 
   std::size_t step(std::size_t p) const;
   std::size_t run(std::size_t p);
+  std::optional<std::optional<std::size_t>> walk(std::size_t start, std::size_t length);
 };
 
 }  // namespace ExportInlineParser

@@ -76,6 +76,7 @@ std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t st
     runs.push_back({i, j});
     i = j;
   }
+  if (runs.size() < 2) return {};  // a span needs an opening and a closing run
   // A closer search that fails from one run fails from every later position, so the longest
   // run still ahead answers it at once; a search that succeeds is skipped over afterwards.
   std::vector<std::size_t> longestFrom(runs.size() + 1, 0);
@@ -108,6 +109,8 @@ std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t st
 }
 
 std::vector<TextRange> codeRanges(std::u16string_view text) {
+  // Fences and code spans are made of backticks and tildes: most texts have neither.
+  if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'`' || c == u'~'; })) return {};
   std::vector<TextRange> ranges;
   std::optional<FenceMark> open;
   std::size_t openStart = 0;

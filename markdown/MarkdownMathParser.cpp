@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 #include "platform/Text.hpp"
 
@@ -54,14 +53,35 @@ bool intersectsAny(const std::vector<TextRange>& ranges, std::size_t start, std:
   return it != ranges.end() && it->location < end;
 }
 
+bool isValidClosing(const Delimiter& delimiter, std::size_t n, std::u16string_view text) {
+  if (delimiter.closing != u"$") return true;
+  if (unitIsWhiteSpace(text[n - 1])) return false;
+  return n + 1 >= text.size() || !unitIsNumber(text[n + 1]);
+}
+
+// The tests of the two searches: a delimiter's closer, and the line break that ends inline math.
+struct ClosingTest {
+  std::u16string_view text;
+  const Delimiter* delimiter;
+  bool operator()(std::size_t n) const {
+    return text.substr(n, delimiter->closing.size()) == delimiter->closing && evenBackslashesBefore(text, n) &&
+           isValidClosing(*delimiter, n, text);
+  }
+};
+
+struct LineBreakTest {
+  std::u16string_view text;
+  bool operator()(std::size_t n) const { return text[n] == u'\n' || text[n] == u'\r'; }
+};
+
 // The first position from a start on (outside excluded ranges, with `width` units left) that
 // satisfies a test. Starts only grow, and the answer for one start holds for every later start
 // up to it, so each position is examined once over a whole parse.
+template <class Test>
 class ForwardSearch {
  public:
-  ForwardSearch(std::u16string_view text, const std::vector<TextRange>& excluded, std::size_t width,
-                std::function<bool(std::size_t)> test)
-      : text_(text), excluded_(excluded), width_(width), test_(std::move(test)) {}
+  ForwardSearch(std::u16string_view text, const std::vector<TextRange>& excluded, std::size_t width, Test test)
+      : text_(text), excluded_(excluded), width_(width), test_(test) {}
 
   std::optional<std::size_t> from(std::size_t start) {
     if (known_ && start >= knownFrom_ && (!answer_ || *answer_ >= start)) return answer_;
@@ -88,17 +108,11 @@ class ForwardSearch {
   std::u16string_view text_;
   ExclusionCursor excluded_;
   std::size_t width_;
-  std::function<bool(std::size_t)> test_;
+  Test test_;
   bool known_ = false;
   std::size_t knownFrom_ = 0;
   std::optional<std::size_t> answer_;
 };
-
-bool isValidClosing(const Delimiter& delimiter, std::size_t n, std::u16string_view text) {
-  if (delimiter.closing != u"$") return true;
-  if (unitIsWhiteSpace(text[n - 1])) return false;
-  return n + 1 >= text.size() || !unitIsNumber(text[n + 1]);
-}
 
 bool opens(const Delimiter& delimiter, std::u16string_view text, std::size_t a) {
   if (text.substr(a).substr(0, delimiter.opening.size()) != delimiter.opening) return false;
@@ -109,28 +123,40 @@ bool opens(const Delimiter& delimiter, std::u16string_view text, std::size_t a) 
 
 }  // namespace
 
+bool mayHoldMath(std::u16string_view text) {
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] == u'$') return true;
+    if (text[p] == u'\\' && p + 1 < text.size() && (text[p + 1] == u'[' || text[p + 1] == u'(')) return true;
+  }
+  return false;
+}
+
 std::vector<MarkdownMathExpression> parse(std::u16string_view text, std::vector<TextRange> excluding) {
   const std::size_t L = text.size();
-  if (L < 2) return {};
+  if (L < 2 || !mayHoldMath(text)) return {};
   auto code = codeRanges(text);
   excluding.insert(excluding.end(), code.begin(), code.end());
   const std::vector<TextRange> X = normalizedRanges(std::move(excluding));
 
-  std::vector<ForwardSearch> closers;
-  std::vector<ForwardSearch> lineBreaks;
-  for (const Delimiter& d : delimiters) {
-    closers.emplace_back(text, X, d.closing.size(), [text, &d](std::size_t n) {
-      return text.substr(n, d.closing.size()) == d.closing && evenBackslashesBefore(text, n) &&
-             isValidClosing(d, n, text);
-    });
-    lineBreaks.emplace_back(text, X, d.closing.size(),
-                            [text](std::size_t n) { return text[n] == u'\n' || text[n] == u'\r'; });
-  }
+  auto closer = [&](std::size_t k) {
+    return ForwardSearch(text, X, delimiters[k].closing.size(), ClosingTest{text, &delimiters[k]});
+  };
+  auto lineBreak = [&](std::size_t k) {
+    return ForwardSearch(text, X, delimiters[k].closing.size(), LineBreakTest{text});
+  };
+  static_assert(delimiters.size() == 4);
+  std::array closers{closer(0), closer(1), closer(2), closer(3)};
+  std::array lineBreaks{lineBreak(0), lineBreak(1), lineBreak(2), lineBreak(3)};
 
   std::vector<MarkdownMathExpression> found;
   ExclusionCursor outer(X);
   std::size_t a = 0;
   while (a < L) {
+    // Every opening delimiter starts with one of these; other characters need no exclusion test.
+    if (text[a] != u'$' && text[a] != u'\\') {
+      ++a;
+      continue;
+    }
     if (std::size_t skipped = outer.skipping(a); skipped != a) {
       a = skipped;
       continue;

@@ -23,6 +23,9 @@ struct MarkdownMathExpression {
 
 namespace MarkdownMathParser {
 
+// Whether the text holds an opening delimiter at all; without one it holds no math.
+bool mayHoldMath(std::u16string_view text);
+
 // Expressions in source order, never overlapping. Ranges count UTF-16 code units.
 std::vector<MarkdownMathExpression> parse(std::u16string_view text, std::vector<TextRange> excluding = {});
 

@@ -11,20 +11,21 @@ namespace ExportInlineParser {
 std::pair<std::u16string, std::vector<std::u16string>> extractingMath(std::u16string_view text) {
   auto expressions = MarkdownMathParser::parse(text);
   if (expressions.empty()) return {std::u16string(text), {}};
-  std::stable_sort(expressions.begin(), expressions.end(), [](const auto& a, const auto& b) {
-    return a.sourceRange.location < b.sourceRange.location;
-  });
+  auto earlier = [](const auto& a, const auto& b) { return a.sourceRange.location < b.sourceRange.location; };
+  if (!std::is_sorted(expressions.begin(), expressions.end(), earlier))
+    std::stable_sort(expressions.begin(), expressions.end(), earlier);
   std::u16string out;
   out.reserve(text.size());
   std::vector<std::u16string> table;
   std::size_t cursor = 0;
-  for (const auto& expression : expressions) {
+  for (auto& expression : expressions) {
     if (expression.sourceRange.location < cursor) continue;
     out.append(text.substr(cursor, expression.sourceRange.location - cursor));
     out.push_back(u'\uE000');
     out.append(Text::decimal(static_cast<std::int64_t>(table.size())));
     out.push_back(u'\uE001');
-    table.emplace_back(Text::trimmedWithNewlines(expression.latex));
+    // The parser has trimmed the source already; trimming again would change nothing.
+    table.push_back(std::move(expression.latex));
     cursor = expression.sourceRange.end();
   }
   out.append(text.substr(cursor));

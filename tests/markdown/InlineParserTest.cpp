@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "markdown/ExportInlineParser.hpp"
+#include "markdown/InlineParserCharacters.hpp"
+#include "platform/Graphemes.hpp"
 #include "tests/markdown/InlineCaseFile.hpp"
 
 namespace {
@@ -42,6 +44,27 @@ TEST(InlineParser, NestingStopsAtItsBound) {
   auto shallow = ExportInlineParser::parse(repeated(u"[", 32) + u"a" + repeated(u"](u)", 32));
   ASSERT_EQ(shallow.size(), 1u);
   EXPECT_EQ(shallow[0].text, u"a");
+}
+
+}  // namespace
+
+namespace {
+
+// The units that skip the cluster table must break from each other in every order: a text of
+// every pair of them has a boundary at each unit. (CR before LF is the one exception, checked
+// by the parser itself.)
+TEST(InlineCharacters, UnitsThatStandAloneAreSingleCharactersInEveryPair) {
+  std::u16string units;
+  for (char32_t c = 0; c <= 0xFFFF; ++c)
+    if (c != u'\r' && ExportInlineParser::InlineCharacters::standsAlone(static_cast<char16_t>(c)))
+      units.push_back(static_cast<char16_t>(c));
+  ASSERT_GT(units.size(), 700u);
+  std::u16string pairs;
+  for (char16_t a : units)
+    for (char16_t b : units) pairs += {a, b};
+  auto bounds = Graphemes::boundaries(pairs);
+  ASSERT_EQ(bounds.size(), pairs.size() + 1);
+  for (std::size_t i = 0; i < bounds.size(); ++i) ASSERT_EQ(bounds[i], i);
 }
 
 }  // namespace
