@@ -38,10 +38,11 @@ class InlineCharacters {
   }
 
   // Whether a code unit is a character of its own whatever surrounds it (but CR before LF):
-  // ASCII, Latin letters without combining marks, dashes and quotes, and the math placeholders
-  // that every paragraph with math holds. Text of these alone needs no cluster table.
+  // ASCII, Latin letters without combining marks, general punctuation, superscripts and
+  // subscripts (as extension syntax writes them), and the math placeholders that every
+  // paragraph with math holds. Text of these alone needs no cluster table.
   static constexpr bool standsAlone(char16_t unit) {
-    return unit < 0x300 || (unit >= 0x2010 && unit <= 0x2027) || unit == u'\uE000' || unit == u'\uE001';
+    return unit < 0x300 || (unit >= 0x2010 && unit <= 0x209F) || unit == u'\uE000' || unit == u'\uE001';
   }
 
   std::size_t size() const { return ascii_ ? text_.size() : keys_.size(); }

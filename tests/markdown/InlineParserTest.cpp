@@ -58,7 +58,7 @@ TEST(InlineCharacters, UnitsThatStandAloneAreSingleCharactersInEveryPair) {
   for (char32_t c = 0; c <= 0xFFFF; ++c)
     if (c != u'\r' && ExportInlineParser::InlineCharacters::standsAlone(static_cast<char16_t>(c)))
       units.push_back(static_cast<char16_t>(c));
-  ASSERT_GT(units.size(), 700u);
+  ASSERT_GT(units.size(), 900u);
   std::u16string pairs;
   for (char16_t a : units)
     for (char16_t b : units) pairs += {a, b};
