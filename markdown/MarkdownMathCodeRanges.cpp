@@ -13,8 +13,9 @@ struct Line {
 
 bool isTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 
-std::vector<Line> lines(std::u16string_view text) {
-  std::vector<Line> result;
+// Calls `visit` with each line in order, without collecting them.
+template <class Visit>
+void forEachLine(std::u16string_view text, Visit visit) {
   std::size_t start = 0, i = 0;
   const std::size_t n = text.size();
   while (i < n) {
@@ -24,11 +25,10 @@ std::vector<Line> lines(std::u16string_view text) {
     }
     std::size_t contentEnd = i;
     i += (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-    result.push_back({start, contentEnd, i});
+    visit(Line{start, contentEnd, i});
     start = i;
   }
-  if (start < n) result.push_back({start, n, n});
-  return result;
+  if (start < n) visit(Line{start, n, n});
 }
 
 struct FenceMark {
@@ -59,13 +59,18 @@ bool oddBackslashesBefore(std::u16string_view text, std::size_t i) {
 
 struct Run {
   std::size_t start, end;
+  std::size_t longestAfter;  // the longest of the line's runs after this one
   std::size_t length() const { return end - start; }
 };
 
-}  // namespace
-
-std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t start, std::size_t end) {
-  std::vector<Run> runs;
+// Appends the line's code spans to `ranges`; the backtick runs are kept in a per-thread array,
+// so that a document's many lines allocate nothing of their own.
+void appendInlineCodeRanges(std::u16string_view text, std::size_t start, std::size_t end,
+                            std::vector<TextRange>& ranges) {
+  constexpr std::size_t keptCapacity = 4096;  // a hostile line's array is not kept
+  thread_local std::vector<Run> runs;
+  runs.clear();
+  if (runs.capacity() > keptCapacity) runs.shrink_to_fit();
   for (std::size_t i = start; i < end;) {
     if (text[i] != u'`') {
       ++i;
@@ -73,18 +78,17 @@ std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t st
     }
     std::size_t j = i;
     while (j < end && text[j] == u'`') ++j;
-    runs.push_back({i, j});
+    runs.push_back({i, j, 0});
     i = j;
   }
-  if (runs.size() < 2) return {};  // a span needs an opening and a closing run
+  if (runs.size() < 2) return;  // a span needs an opening and a closing run
   // A closer search that fails from one run fails from every later position, so the longest
   // run still ahead answers it at once; a search that succeeds is skipped over afterwards.
-  std::vector<std::size_t> longestFrom(runs.size() + 1, 0);
-  for (std::size_t t = runs.size(); t-- > 0;) longestFrom[t] = std::max(longestFrom[t + 1], runs[t].length());
+  for (std::size_t t = runs.size() - 1; t-- > 0;)
+    runs[t].longestAfter = std::max(runs[t + 1].longestAfter, runs[t + 1].length());
 
-  std::vector<TextRange> ranges;
   std::size_t t = 0;
-  std::size_t pos = runs.empty() ? end : runs[0].start;
+  std::size_t pos = runs[0].start;
   while (t < runs.size()) {
     if (pos >= runs[t].end) {
       if (++t < runs.size()) pos = runs[t].start;
@@ -95,7 +99,7 @@ std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t st
       continue;
     }
     std::size_t k = runs[t].end - pos;
-    if (longestFrom[t + 1] < k) {
+    if (runs[t].longestAfter < k) {
       pos = runs[t].end;
       continue;
     }
@@ -105,6 +109,13 @@ std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t st
     pos = runs[u].start + k;
     t = u;
   }
+}
+
+}  // namespace
+
+std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t start, std::size_t end) {
+  std::vector<TextRange> ranges;
+  appendInlineCodeRanges(text, start, end, ranges);
   return ranges;
 }
 
@@ -114,29 +125,28 @@ std::vector<TextRange> codeRanges(std::u16string_view text) {
   std::vector<TextRange> ranges;
   std::optional<FenceMark> open;
   std::size_t openStart = 0;
-  for (const Line& line : lines(text)) {
+  forEachLine(text, [&](const Line& line) {
     auto mark = fenceLike(text, line);
     if (!open) {
       if (mark) {
         open = mark;
         openStart = line.start;
       } else {
-        auto spans = inlineCodeRanges(text, line.start, line.contentEnd);
-        ranges.insert(ranges.end(), spans.begin(), spans.end());
+        appendInlineCodeRanges(text, line.start, line.contentEnd, ranges);
       }
     } else if (mark && mark->character == open->character && mark->length >= open->length) {
       ranges.push_back({openStart, line.end - openStart});
       open.reset();
     }
-  }
+  });
   if (open) ranges.push_back({openStart, text.size() - openStart});
   return ranges;
 }
 
 std::vector<TextRange> normalizedRanges(std::vector<TextRange> ranges) {
   std::erase_if(ranges, [](const TextRange& r) { return !r.found() || r.length == 0; });
-  std::stable_sort(ranges.begin(), ranges.end(),
-                   [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
+  auto earlier = [](const TextRange& a, const TextRange& b) { return a.location < b.location; };
+  if (!std::is_sorted(ranges.begin(), ranges.end(), earlier)) std::stable_sort(ranges.begin(), ranges.end(), earlier);
   std::vector<TextRange> kept;
   for (const TextRange& r : ranges) {
     if (!kept.empty() && kept.back().end() >= r.location) {
