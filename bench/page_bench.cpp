@@ -6,7 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "bench/Corpus.hpp"
 #include "html/MarkdownHTMLWriter.hpp"
+#include "markdown/ExportMarkdownParser.hpp"
+#include "platform/Text.hpp"
 
 namespace {
 
@@ -49,8 +52,9 @@ MarkdownHTMLWriter writer() {
   return w;
 }
 
-void writePage(benchmark::State& state, const ExportDocument& document) {
+void writePage(benchmark::State& state, const ExportDocument& document, std::size_t sourceLength = 0) {
   MarkdownHTMLWriter w = writer();
+  w.sourceLengthHint = sourceLength;
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::u16string page = w.html(document);
@@ -62,6 +66,30 @@ void writePage(benchmark::State& state, const ExportDocument& document) {
 
 void BM_LargeDocument(benchmark::State& state) { writePage(state, largeDocument(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LargeDocument)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The generated realistic document, parsed once outside the timing, so only the page is measured.
+ExportDocument corpusDocument(const std::u16string& text) {
+  std::vector<std::u16string_view> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find(u'\n', start);
+    lines.push_back(std::u16string_view(text).substr(start, end - start));
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+  return ExportDocument{ExportMarkdownParser::parseBlocks(lines)};
+}
+
+void BM_Corpus(benchmark::State& state, Corpus::Variant variant) {
+  std::u16string text = ExportMarkdownParser::resolvingExtensions(
+      Text::decodeUTF8Repairing(Corpus::generate(static_cast<std::size_t>(state.range(0)), variant)));
+  writePage(state, corpusDocument(text), text.size());
+}
+void BM_CorpusMixed(benchmark::State& state) { BM_Corpus(state, Corpus::Variant::mixed); }
+void BM_CorpusCode(benchmark::State& state) { BM_Corpus(state, Corpus::Variant::codeHeavy); }
+void BM_CorpusTables(benchmark::State& state) { BM_Corpus(state, Corpus::Variant::tableHeavy); }
+BENCHMARK(BM_CorpusMixed)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusCode)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusTables)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 // 4 MiB of mergeable bold runs in one paragraph: the merge passes must stay linear.
 void BM_MergeableRuns(benchmark::State& state) {

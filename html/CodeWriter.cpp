@@ -5,6 +5,30 @@
 #include "platform/Text.hpp"
 
 namespace CodeWriter {
+namespace {
+
+using Kind = ExportCodeHighlighting::Kind;
+
+// A span is closed at each line feed and opened again after it, so every line stands alone;
+// pieces left empty get no element.
+void appendSpan(std::u16string& out, std::u16string_view text, Kind kind) {
+  while (true) {
+    std::size_t feed = text.find(u'\n');
+    std::u16string_view piece = text.substr(0, feed);
+    if (!piece.empty()) {
+      out += u"<span class=\"tok-";
+      HTMLEscaping::appendPlain(out, caseName(kind));
+      out += u"\">";
+      HTMLEscaping::append(out, piece);
+      out += u"</span>";
+    }
+    if (feed == std::u16string_view::npos) return;
+    out += u'\n';
+    text.remove_prefix(feed + 1);
+  }
+}
+
+}  // namespace
 
 std::u16string_view languageClass(const std::optional<std::u16string>& language) {
   if (!language) return {};
@@ -12,6 +36,7 @@ std::u16string_view languageClass(const std::optional<std::u16string>& language)
   return trimmed.substr(0, trimmed.find(u' '));
 }
 
+// Unhighlighted text is escaped as it stands: its line feeds need no element closed.
 void append(std::u16string& out, std::u16string_view code, const std::optional<std::u16string>& language) {
   out += u"<pre><code";
   if (std::u16string_view word = languageClass(language); !word.empty()) {
@@ -20,22 +45,13 @@ void append(std::u16string& out, std::u16string_view code, const std::optional<s
     out += u'"';
   }
   out += u'>';
-  bool first = true;
-  for (const auto& line : ExportCodeHighlighting::lines(code, language)) {
-    if (!first) out += u'\n';
-    first = false;
-    for (const auto& segment : line) {
-      if (!segment.kind) {
-        HTMLEscaping::append(out, segment.text);
-        continue;
-      }
-      out += u"<span class=\"tok-";
-      HTMLEscaping::appendPlain(out, caseName(*segment.kind));
-      out += u"\">";
-      HTMLEscaping::append(out, segment.text);
-      out += u"</span>";
-    }
+  std::size_t position = 0;
+  for (const auto& span : ExportCodeHighlighting::spans(code, language)) {
+    HTMLEscaping::append(out, code.substr(position, span.range.location - position));
+    appendSpan(out, code.substr(span.range.location, span.range.length), span.kind);
+    position = span.range.end();
   }
+  HTMLEscaping::append(out, code.substr(position));
   out += u"</code></pre>\n";
 }
 

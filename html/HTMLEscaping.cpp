@@ -1,6 +1,7 @@
 #include "html/HTMLEscaping.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Text.hpp"
@@ -9,9 +10,10 @@ namespace HTMLEscaping {
 namespace {
 
 // The five characters to replace are ASCII, so testing code units is testing scalars: a
-// surrogate never equals one of them, and a following combining mark does not shield one.
-constexpr std::array<std::u16string_view, 128> replacements = [] {
-  std::array<std::u16string_view, 128> table{};
+// surrogate never equals one of them, and a following combining mark does not shield one. All
+// five are below 64.
+constexpr std::array<std::u16string_view, 64> replacements = [] {
+  std::array<std::u16string_view, 64> table{};
   table[u'&'] = u"&amp;";
   table[u'<'] = u"&lt;";
   table[u'>'] = u"&gt;";
@@ -20,7 +22,16 @@ constexpr std::array<std::u16string_view, 128> replacements = [] {
   return table;
 }();
 
-constexpr bool isSpecial(char16_t c) { return c < 128 && !replacements[c].empty(); }
+// The same characters as the bits of one word, so plain text is passed over without a table
+// load per code unit.
+constexpr std::uint64_t specialBits = [] {
+  std::uint64_t bits = 0;
+  for (char16_t c = 0; c < replacements.size(); ++c)
+    if (!replacements[c].empty()) bits |= std::uint64_t{1} << c;
+  return bits;
+}();
+
+constexpr bool isSpecial(char16_t c) { return c < 64 && ((specialBits >> c) & 1) != 0; }
 
 }  // namespace
 
@@ -34,6 +45,14 @@ void append(std::u16string& out, std::u16string_view text) {
     runStart = i + 1;
   }
   out.append(text.data() + runStart, text.size() - runStart);
+}
+
+void appendCharacter(std::u16string& out, char16_t c) {
+  if (isSpecial(c)) {
+    out += replacements[c];
+  } else {
+    out += c;
+  }
 }
 
 void appendPlain(std::u16string& out, std::string_view utf8) {

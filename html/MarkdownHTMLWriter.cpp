@@ -17,12 +17,17 @@ constexpr std::u16string_view afterStylesheet =
     u"\n</style>\n</head>\n<body>\n<main class=\"markdown-body\">\n";
 constexpr std::u16string_view pageEnd = u"</main>\n</body>\n</html>\n";
 
+// Realistic pages are 1.8 (prose) to 3.3 (code, tables) times their source. Reserving more than
+// is written costs only address space: pages of memory are only taken when first written.
+constexpr std::size_t pagePerSourceCharacter = 4;
+constexpr std::size_t headRoom = 16384;  // head, stylesheet and a small page without a hint
+
 }  // namespace
 
 // One buffer for the whole page: the body is written in place after the head.
 std::u16string MarkdownHTMLWriter::html(const ExportDocument& document) const {
   std::u16string page;
-  page.reserve(16384);
+  page.reserve(headRoom + sourceLengthHint * pagePerSourceCharacter);
   page += pageStart;
   HTMLEscaping::append(page, title);
   page += afterTitle;

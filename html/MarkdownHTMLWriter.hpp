@@ -30,6 +30,9 @@ struct MarkdownHTMLWriter {
   std::optional<URL> allowedImageRootURL;
   std::function<std::optional<MathImage>(const std::u16string& latex, bool isInline)> renderMath;
   std::function<std::optional<std::u16string>(const std::u16string& source)> renderDiagram;
+  // The length of the document's source text when the caller knows it (0 for unknown): the page
+  // is then reserved once, instead of growing by copies into ever larger fresh memory.
+  std::size_t sourceLengthHint = 0;
 
   std::u16string html(const ExportDocument& document) const;
 

@@ -1,7 +1,9 @@
 #include "html/RunWriter.hpp"
 
+#include <algorithm>
 #include <array>
 
+#include "html/ElementMerging.hpp"
 #include "html/HTMLEscaping.hpp"
 #include "html/MathTag.hpp"
 #include "platform/Text.hpp"
@@ -24,12 +26,25 @@ constexpr std::array<StyleTag, 5> wraps{{
     {&ExportRun::highlight, u"<mark>", u"</mark>"},
 }};
 
-constexpr std::array<std::u16string_view, 5> mergedPairs{
-    u"</strong><strong>", u"</em><em>", u"</del><del>", u"</mark><mark>", u"</code><code>"};
-
 bool isC0ControlOrSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 bool isTabOrNewline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 bool isASCIILetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Hands each byte to `put`, controls, spaces and DEL as their percent-encoding.
+template <class Put>
+void percentEncoding(std::string_view target, Put put) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  for (char c : target) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) {
+      put('%');
+      put(hex[byte >> 4]);
+      put(hex[byte & 15]);
+    } else {
+      put(c);
+    }
+  }
+}
 
 void appendMath(std::u16string& out, const std::u16string& latex, const MarkdownHTMLWriter& writer) {
   if (writer.renderMath) {
@@ -41,10 +56,11 @@ void appendMath(std::u16string& out, const std::u16string& latex, const Markdown
 }
 
 void appendStyled(std::u16string& out, const ExportRun& run) {
-  bool linked = run.link && !isBlockedLink(run.link->absoluteString());
+  const std::string* target = run.link ? &run.link->absoluteString() : nullptr;
+  bool linked = target && !isBlockedLink(*target);
   if (linked) {
     out += u"<a href=\"";
-    appendHref(out, run.link->absoluteString());
+    appendHref(out, *target);
     out += u"\">";
   }
   for (auto wrap = wraps.rbegin(); wrap != wraps.rend(); ++wrap)
@@ -65,33 +81,13 @@ void appendRun(std::u16string& out, const ExportRun& run, const MarkdownHTMLWrit
   }
 }
 
-// In place: the kept text moves left over the removed pairs, so the pass stays linear.
-void removeAll(std::u16string& out, std::size_t start, std::u16string_view pair) {
-  std::size_t found = std::u16string_view(out).find(pair, start);
-  if (found == std::u16string_view::npos) return;
-  std::size_t write = found;
-  std::size_t read = found + pair.size();
-  while (true) {
-    found = std::u16string_view(out).find(pair, read);
-    std::size_t end = found == std::u16string_view::npos ? out.size() : found;
-    std::char_traits<char16_t>::move(out.data() + write, out.data() + read, end - read);
-    write += end - read;
-    if (found == std::u16string_view::npos) break;
-    read = found + pair.size();
-  }
-  out.resize(write);
-}
-
 }  // namespace
 
 void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
   std::size_t start = out.size();
   for (const ExportRun& run : runs) appendRun(out, run, writer);
-  mergeAdjacentElements(out, start);
-}
-
-void mergeAdjacentElements(std::u16string& out, std::size_t start) {
-  for (std::u16string_view pair : mergedPairs) removeAll(out, start, pair);
+  // A closing tag followed by an opening one needs two runs: a run's own text holds no tags.
+  if (runs.size() > 1) ElementMerging::mergeAdjacentElements(out, start);
 }
 
 bool isBlockedLink(std::string_view target) {
@@ -111,19 +107,15 @@ bool isBlockedLink(std::string_view target) {
 }
 
 void appendHref(std::u16string& out, std::string_view target) {
-  static constexpr char hex[] = "0123456789ABCDEF";
+  bool isASCII = std::all_of(target.begin(), target.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (isASCII) {
+    // The code units of ASCII text are its bytes: the target goes straight into the page.
+    percentEncoding(target, [&](char c) { HTMLEscaping::appendCharacter(out, static_cast<char16_t>(c)); });
+    return;
+  }
   std::string encoded;
   encoded.reserve(target.size());
-  for (char c : target) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F) {
-      encoded += '%';
-      encoded += hex[byte >> 4];
-      encoded += hex[byte & 15];
-    } else {
-      encoded += c;
-    }
-  }
+  percentEncoding(target, [&](char c) { encoded += c; });
   HTMLEscaping::append(out, Text::fromUTF8(encoded));
 }
 

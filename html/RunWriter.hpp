@@ -13,10 +13,6 @@ namespace RunWriter {
 // Appends the runs' markup, then joins neighbouring elements of the same style.
 void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer);
 
-// For "strong", "em", "del", "mark" and "code" in turn, removes every "</t><t>" from out[start...],
-// one left-to-right pass each.
-void mergeAdjacentElements(std::u16string& out, std::size_t start);
-
 // Whether a link target would run script or carry inline content: its scheme, read the way a
 // browser reads it (leading controls and spaces skipped, tabs and line breaks dropped), is
 // javascript, vbscript or data in any letter case.

@@ -77,6 +77,7 @@ std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyl
   writer.embedsLocalImages = true;
   writer.maximumEmbeddedImageBytes = maximumEmbeddedImageBytes;
   writer.allowedImageRootURL = folder;
+  writer.sourceLengthHint = text.size();
 
   ExportDocument document{blocks(std::move(text))};
   return writer.html(document);

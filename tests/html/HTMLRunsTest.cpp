@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PageBuilders.hpp"
+#include "html/ElementMerging.hpp"
 #include "html/RunWriter.hpp"
 
 namespace {
@@ -96,12 +97,41 @@ TEST(HTMLRuns, MergeIsOnePassPerTagWithoutOverlap) {
   };
   for (const Case& c : cases) {
     std::u16string text = u"keep" + u16(c.input);
-    RunWriter::mergeAdjacentElements(text, 4);
+    ElementMerging::mergeAdjacentElements(text, 4);
     EXPECT_EQ(utf8(text), "keep" + c.expected) << c.input;
   }
   std::u16string untouched = u"</strong><strong>rest";
-  RunWriter::mergeAdjacentElements(untouched, 1);  // text before the start is not touched
+  ElementMerging::mergeAdjacentElements(untouched, 1);  // text before the start is not touched
   EXPECT_EQ(untouched, u"</strong><strong>rest");
+}
+
+// The rule as plain text searches, one pass per tag, each resuming after what it removed.
+std::u16string mergedBySearching(std::u16string text, std::size_t start) {
+  for (std::u16string_view pair : {u"</strong><strong>", u"</em><em>", u"</del><del>", u"</mark><mark>", u"</code><code>"}) {
+    std::u16string kept = text.substr(0, start);
+    std::size_t read = start;
+    for (std::size_t found; (found = text.find(pair, read)) != std::u16string::npos; read = found + pair.size())
+      kept.append(text, read, found - read);
+    kept.append(text, read);
+    text = kept;
+  }
+  return text;
+}
+
+TEST(HTMLRuns, MergeAgreesWithTextSearchesOnEveryShortSequence) {
+  const std::u16string_view pieces[] = {u"</strong>", u"<strong>", u"</em>", u"<em>", u"</code>", u"<code>",
+                                        u"</del>",    u"<mark>",   u"x",     u"<br>", u"<code class=\"m\">", u"<"};
+  constexpr std::size_t count = std::size(pieces);
+  constexpr std::size_t length = 5;
+  std::size_t sequences = 1;
+  for (std::size_t i = 0; i < length; ++i) sequences *= count;
+  for (std::size_t n = 0; n < sequences; ++n) {
+    std::u16string text = u"<em>";
+    for (std::size_t rest = n, i = 0; i < length; ++i, rest /= count) text += pieces[rest % count];
+    std::u16string merged = text;
+    ElementMerging::mergeAdjacentElements(merged, 4);
+    ASSERT_EQ(utf8(merged), utf8(mergedBySearching(text, 4))) << utf8(text);
+  }
 }
 
 TEST(HTMLRuns, LinksKeepOrDropTheirElement) {
