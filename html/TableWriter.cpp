@@ -1,6 +1,7 @@
 #include "html/TableWriter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "html/RunWriter.hpp"
@@ -8,49 +9,58 @@
 namespace TableWriter {
 namespace {
 
-std::u16string_view alignment(const ExportTable& table, std::size_t column) {
-  if (column >= table.alignments.size()) return u"";
+using namespace std::string_view_literals;
+
+// A cell's whole opening tags (no alignment, left, center, right) and its closing tag, so each
+// cell takes two appends.
+struct CellTags {
+  std::array<std::u16string_view, 4> open;
+  std::u16string_view close;
+};
+constexpr CellTags headerCell{{u"<th>"sv, u"<th style=\"text-align:left\">"sv, u"<th style=\"text-align:center\">"sv,
+                               u"<th style=\"text-align:right\">"sv},
+                              u"</th>"sv};
+constexpr CellTags bodyCell{{u"<td>"sv, u"<td style=\"text-align:left\">"sv, u"<td style=\"text-align:center\">"sv,
+                             u"<td style=\"text-align:right\">"sv},
+                            u"</td>"sv};
+
+std::u16string_view openingTag(const CellTags& tags, const ExportTable& table, std::size_t column) {
+  if (column >= table.alignments.size()) return tags.open[0];
   switch (table.alignments[column]) {
-    case MarkdownTableAlignment::left: return u" style=\"text-align:left\"";
-    case MarkdownTableAlignment::center: return u" style=\"text-align:center\"";
-    case MarkdownTableAlignment::right: return u" style=\"text-align:right\"";
+    case MarkdownTableAlignment::left: return tags.open[1];
+    case MarkdownTableAlignment::center: return tags.open[2];
+    case MarkdownTableAlignment::right: return tags.open[3];
     case MarkdownTableAlignment::none: break;
   }
-  return u"";
+  return tags.open[0];
 }
 
-void appendCell(std::u16string& out, std::u16string_view tag, std::u16string_view align, const ExportRuns& runs,
-                const MarkdownHTMLWriter& writer) {
-  out += u'<';
-  out += tag;
-  out += align;
-  out += u'>';
+void appendCell(std::u16string& out, const CellTags& tags, const ExportTable& table, std::size_t column,
+                const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
+  out += openingTag(tags, table, column);
   RunWriter::append(out, runs, writer);
-  out += u"</";
-  out += tag;
-  out += u'>';
+  out += tags.close;
 }
 
 }  // namespace
 
 void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer,
             std::size_t& paddingBudget) {
-  out += u"<div class=\"table-wrap\"><table>\n<thead><tr>";
-  for (std::size_t i = 0; i < table.headers.size(); ++i)
-    appendCell(out, u"th", alignment(table, i), table.headers[i], writer);
-  out += u"</tr></thead>\n<tbody>\n";
+  out += u"<div class=\"table-wrap\"><table>\n<thead><tr>"sv;
+  for (std::size_t i = 0; i < table.headers.size(); ++i) appendCell(out, headerCell, table, i, table.headers[i], writer);
+  out += u"</tr></thead>\n<tbody>\n"sv;
   const std::size_t paddedWidth = std::min(table.headers.size(), maximumPaddedColumns);
   const ExportRuns empty;
   for (const auto& row : table.rows) {
-    out += u"<tr>";
+    out += u"<tr>"sv;
     std::size_t padding = std::min(paddedWidth > row.size() ? paddedWidth - row.size() : 0, paddingBudget);
     paddingBudget -= padding;
     std::size_t columns = row.size() + padding;
     for (std::size_t c = 0; c < columns; ++c)
-      appendCell(out, u"td", alignment(table, c), c < row.size() ? row[c] : empty, writer);
-    out += u"</tr>\n";
+      appendCell(out, bodyCell, table, c, c < row.size() ? row[c] : empty, writer);
+    out += u"</tr>\n"sv;
   }
-  out += u"</tbody>\n</table></div>\n";
+  out += u"</tbody>\n</table></div>\n"sv;
 }
 
 }  // namespace TableWriter
