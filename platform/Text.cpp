@@ -52,32 +52,59 @@ std::u16string decodeUTF8Repairing(std::string_view bytes) {
 
 std::u16string fromUTF8(std::string_view bytes) { return decodeUTF8Repairing(bytes); }
 
+namespace {
+
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The exact UTF-8 length, so the output is sized once (a lone surrogate becomes U+FFFD, 3 bytes).
+std::size_t utf8Length(std::u16string_view text) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t u = text[i];
+    if (u < 0x80) {
+      length += 1;
+    } else if (u < 0x800) {
+      length += 2;
+    } else if (isHighSurrogate(u) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
 void appendUTF8(std::string& out, std::u16string_view text) {
-  out.reserve(out.size() + text.size());
+  std::size_t start = out.size();
+  out.resize(start + utf8Length(text));
+  char* p = out.data() + start;
+  auto put = [&p](unsigned value) { *p++ = static_cast<char>(value); };
   for (std::size_t i = 0; i < text.size();) {
     char16_t u = text[i];
     if (u < 0x80) {
-      // Copy the ASCII run in one go.
-      std::size_t j = i;
-      while (j < text.size() && text[j] < 0x80) out.push_back(static_cast<char>(text[j++]));
-      i = j;
+      put(u);
+      ++i;
       continue;
     }
     Scalar s = scalarAt(text, i);
     char32_t c = s.value;
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
     if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
     }
     i += s.length;
   }
