@@ -5,6 +5,7 @@
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/ExtensionResolution.hpp"
 #include "markdown/ExtensionResolutionMatching.hpp"
+#include "markdown/HTMLConversion.hpp"
 #include "markdown/MarkdownCodeFenceSyntax.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
@@ -12,13 +13,11 @@
 namespace ExportMarkdownParser {
 namespace {
 
-namespace Matching = ExtensionResolutionMatching;
-
 // An image line rewritten by a caption, kept as its parts until something reads the line: a run
 // of captions under one image with a long source would otherwise rebuild and rescan the whole
 // line for every caption.
 struct CaptionedImage {
-  std::size_t index;  // in the output
+  std::size_t start;  // of its line in the output
   std::u16string caption, source;
   bool sourceStaysWhole;  // the source reads back unchanged from any line "![caption](source)"
 };
@@ -35,36 +34,87 @@ bool readsBackSource(std::u16string_view source) {
   return image && image->first.empty() && image->second == source;
 }
 
+// Where the line from `start` ends, and whether it holds a character that begins a conversion:
+// one pass over the text for both.
+std::size_t lineEnd(std::u16string_view text, std::size_t start, bool& mayChange) {
+  static constexpr auto stops = [] {
+    auto table = ExtensionResolutionMatching::asciiTable(HTMLConversion::triggers);
+    table[u'\n'] = true;
+    return table;
+  }();
+  mayChange = false;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= 0x80 || !stops[c]) continue;
+    if (c == u'\n') return i;
+    mayChange = true;
+    return std::min(text.find(u'\n', i + 1), text.size());
+  }
+  return text.size();
+}
+
+// Whether the line's first character other than white space may be `first`; most lines answer
+// at their first character.
+bool startsAs(std::u16string_view line, char16_t first) {
+  return !line.empty() && (line[0] >= 0x80 || line[0] == first || line[0] == u' ' || line[0] == u'\t');
+}
+
+// Text::isBlank, answered at the first character for most lines.
+bool isBlank(std::u16string_view line) {
+  if (!line.empty() && line[0] < 0x80 && line[0] != u' ' && line[0] != u'\t') return false;
+  return Text::isBlank(line);
+}
+
+// The output lines are joined in one buffer as they come. Only the last line, and the last
+// non-blank one with the blank lines after it, are ever rewritten, so every rewrite is near the end.
 struct Resolution {
-  std::vector<std::u16string> output;
+  std::u16string_view document;
+  std::u16string output;
+  bool hasLines = false;
+  std::size_t lastStart = 0;                // where the last line begins
+  std::optional<std::size_t> lastNonBlank;  // where the last non-blank line begins, for captions
+  std::optional<CaptionedImage> captioned;
   std::vector<FootnoteDefinition> definitions;
   std::optional<MarkdownCodeFenceToken> fence;
-  std::optional<std::size_t> lastNonBlank;  // index in output, for figure captions
-  std::optional<CaptionedImage> captioned;
+  HTMLConversion conversion;
+  std::u16string converted;  // the current line's conversion
+  ExtensionResolutionMatching::EnclosedPattern figure{u"<figcaption>(.*?)</figcaption>", u"</figcaption>"};
+
+  std::u16string_view lineAt(std::size_t start) const {
+    std::u16string_view rest = std::u16string_view(output).substr(start);
+    return rest.substr(0, rest.find(u'\n'));
+  }
 
   void materialize() {
     if (!captioned) return;
-    output[captioned->index] = u"![" + captioned->caption + u"](" + captioned->source + u")";
+    std::size_t length = lineAt(captioned->start).size();
+    std::u16string line = u"![" + captioned->caption + u"](" + captioned->source + u")";
+    output.replace(captioned->start, length, line);
+    if (lastStart > captioned->start) lastStart = lastStart + line.size() - length;
     captioned.reset();
   }
 
-  void append(std::u16string line) {
-    if (!Text::isBlank(line)) {
+  // The line must not lie in the output.
+  void append(std::u16string_view line) {
+    if (!isBlank(line)) {
       materialize();  // the captioned line is no longer the last non-blank one
-      lastNonBlank = output.size();
+      lastNonBlank = output.size() + (hasLines ? 1 : 0);
     }
-    output.push_back(std::move(line));
+    if (hasLines) output.push_back(u'\n');
+    lastStart = output.size();
+    output.append(line);
+    hasLines = true;
   }
 
-  void add(std::u16string_view line) {
+  void add(std::u16string_view line, bool mayChange) {
     if (fence) {
-      append(std::u16string(line));
+      append(line);
       auto closing = MarkdownCodeFenceSyntax::token(line, false);
       if (closing && closing->character == fence->character && closing->length >= fence->length) fence.reset();
       return;
     }
     if (auto opening = MarkdownCodeFenceSyntax::token(line, true)) {
-      append(std::u16string(line));
+      append(line);
       fence = std::move(opening);
       return;
     }
@@ -72,13 +122,13 @@ struct Resolution {
       definitions.push_back(std::move(*definition));
       return;
     }
-    if (captionsImage(line)) return;
-    addOrdinary(line);
+    if (mayChange && captionsImage(line)) return;
+    addOrdinary(line, mayChange);
   }
 
   // A figcaption after an image line becomes that image's alt text; the caption's line goes.
   bool captionsImage(std::u16string_view line) {
-    if (!lastNonBlank || line.find(u"</") == std::u16string_view::npos) return false;
+    if (!lastNonBlank) return false;
     auto caption = firstCaption(line);
     if (!caption) return false;
     std::optional<std::u16string> source;
@@ -88,55 +138,52 @@ struct Resolution {
       staysWhole = true;
     } else {
       materialize();
-      if (auto image = standaloneImage(output[*lastNonBlank])) {
+      if (auto image = standaloneImage(lineAt(*lastNonBlank))) {
         source = std::move(image->second);
         staysWhole = readsBackSource(*source);
       }
     }
     if (!source) return false;
-    captioned = CaptionedImage{*lastNonBlank, std::u16string(Text::trimmed(convertingHTML(*caption))),
-                               std::move(*source), staysWhole};
+    converted.clear();
+    conversion.append(converted, *caption);
+    captioned = CaptionedImage{*lastNonBlank, std::u16string(Text::trimmed(converted)), std::move(*source), staysWhole};
     return true;
   }
 
-  static std::optional<std::u16string> firstCaption(std::u16string_view line) {
-    Regex closer(u"</figcaption>", Regex::caseInsensitive);
-    Regex figure(u"<figcaption>(.*?)</figcaption>", Regex::caseInsensitive);
-    figure.setTimeLimit(Matching::searchTimeLimit);
-    std::optional<std::u16string> caption;
-    Matching::enumerate(figure, line, Matching::linePiecesUpToLastCloser(line, closer),
-                        [&](const RegexMatch& m, std::u16string_view w, std::size_t) {
-                          caption = std::u16string(m.group(w, 1));
-                          return false;
-                        });
-    return caption;
+  std::optional<std::u16string_view> firstCaption(std::u16string_view line) {
+    figure.setText(line, document);
+    for (std::size_t at = 0; (at = line.find(u'<', at)) != std::u16string_view::npos; ++at)
+      if (ExtensionResolutionMatching::mayMatchLiteral(line, at, u"<figcaption>") && figure.matchesAt(at))
+        return figure.match().group(1);
+    return std::nullopt;
   }
 
-  void addOrdinary(std::u16string_view line) {
-    std::u16string converted = convertingHTML(line);
-    auto t = Text::trimmed(converted);
-    std::u16string toAdd;
-    if (Graphemes::hasPrefix(t, u": ") && describesLastLine()) {
-      toAdd = std::u16string(t.substr(2));
-    } else {
-      toAdd = std::move(converted);
+  void addOrdinary(std::u16string_view line, bool mayChange) {
+    std::u16string_view toAdd = line;
+    if (mayChange) {
+      converted.clear();
+      conversion.append(converted, line);
+      toAdd = converted;
     }
-    if (!Text::isBlank(line) && Text::isBlank(toAdd)) {
+    if (auto t = Text::trimmed(toAdd); startsAs(toAdd, u':') && Graphemes::hasPrefix(t, u": ") && describesLastLine())
+      toAdd = t.substr(2);
+    if (!isBlank(line) && isBlank(toAdd)) {
       // The conversion removed everything: at most one empty line keeps paragraphs apart.
-      if (!output.empty() && !output.back().empty()) append(u"");
+      if (hasLines && output.size() > lastStart) append(u"");
       return;
     }
-    append(std::move(toAdd));
+    append(toAdd);
   }
 
   // A definition description turns the line above into its bold term with a hard break.
   bool describesLastLine() {
     materialize();
-    if (output.empty() || Text::isBlank(output.back()) || startsNewBlock(output.back())) return false;
-    std::u16string& last = output.back();
+    if (!hasLines) return false;
+    std::u16string_view last = std::u16string_view(output).substr(lastStart);
+    if (isBlank(last) || startsNewBlock(last)) return false;
     auto term = Text::trimmed(last);
-    if (!Graphemes::hasPrefix(term, u"**")) last = u"**" + std::u16string(term) + u"**  ";
-    else if (!Graphemes::hasSuffix(last, u"  ")) last += u"  ";
+    if (!Graphemes::hasPrefix(term, u"**")) output.replace(lastStart, last.size(), u"**" + std::u16string(term) + u"**  ");
+    else if (!Graphemes::hasSuffix(last, u"  ")) output += u"  ";
     return true;
   }
 };
@@ -145,22 +192,21 @@ struct Resolution {
 
 std::u16string resolvingExtensions(std::u16string_view text) {
   Resolution resolution;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t newline = text.find(u'\n', start);
-    resolution.add(text.substr(start, newline == std::u16string_view::npos ? std::u16string_view::npos : newline - start));
-    if (newline == std::u16string_view::npos) break;
-    start = newline + 1;
+  resolution.document = text;
+  resolution.conversion.setDocument(text);
+  // The output is seldom longer than the text. No more room than the text had lets the allocator
+  // serve it from memory the process already touched, as it does for the text's own size.
+  resolution.output.reserve(text.size());
+  for (std::size_t start = 0;; ) {
+    bool mayChange = false;
+    std::size_t end = lineEnd(text, start, mayChange);
+    resolution.add(text.substr(start, end - start), mayChange);
+    if (end == text.size()) break;
+    start = end + 1;
   }
   resolution.materialize();
-  std::u16string body;
-  body.reserve(text.size());
-  for (std::size_t k = 0; k < resolution.output.size(); ++k) {
-    if (k > 0) body += u'\n';
-    body += resolution.output[k];
-  }
-  if (resolution.definitions.empty()) return body;
-  return resolvingFootnotes(body, resolution.definitions);
+  if (!resolution.definitions.empty()) resolveFootnotes(resolution.output, resolution.definitions);
+  return std::move(resolution.output);
 }
 
 }  // namespace ExportMarkdownParser

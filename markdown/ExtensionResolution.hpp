@@ -21,8 +21,8 @@ struct FootnoteDefinition {
 // A match's groups as strings, group 0 first; a group that took no part is empty.
 using MatchTransform = std::function<std::u16string(const std::vector<std::u16string_view>& groups)>;
 
-// Every match of a case-insensitive pattern replaced by the transform's string; a pattern that
-// does not compile leaves the text as it is.
+// Every match of a case-insensitive pattern, searched by the engine over the whole text, replaced
+// by the transform's string; a pattern that does not compile leaves the text as it is.
 std::u16string replacingMatches(std::u16string_view pattern, std::u16string_view text, const MatchTransform& transform);
 
 // One line with its HTML turned into Markdown; text between backticks stays as it is.
@@ -37,5 +37,8 @@ std::u16string footnoteMarker(std::int64_t number);
 
 // References numbered in order of first appearance, and the notes appended after a rule.
 std::u16string resolvingFootnotes(std::u16string_view body, const std::vector<FootnoteDefinition>& definitions);
+// The same in place: markers are mostly shorter than their references, so the text is rewritten
+// where it lies.
+void resolveFootnotes(std::u16string& body, const std::vector<FootnoteDefinition>& definitions);
 
 }  // namespace ExportMarkdownParser

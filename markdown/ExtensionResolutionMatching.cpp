@@ -1,73 +1,146 @@
 #include "markdown/ExtensionResolutionMatching.hpp"
 
+#include <climits>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/Text.hpp"
+
 namespace ExtensionResolutionMatching {
-
-void enumerate(const Regex& regex, std::u16string_view text, const std::vector<TextRange>& windows,
-               const Visit& visit) {
-  for (const TextRange& window : windows) {
-    auto part = text.substr(window.location, window.length);
-    bool stopped = false;
-    regex.enumerateMatches(part, [&](const RegexMatch& match) {
-      stopped = !visit(match, part, window.location);
-      return !stopped;
-    });
-    if (stopped) return;
-  }
-}
-
-std::u16string replacing(const Regex& regex, std::u16string_view text, const std::vector<TextRange>& windows,
-                         const Transform& transform) {
-  std::u16string out;
-  std::size_t copied = 0;
-  bool any = false;
-  enumerate(regex, text, windows, [&](const RegexMatch& match, std::u16string_view window, std::size_t offset) {
-    std::size_t start = offset + match.range().location;
-    out.append(text.substr(copied, start - copied));
-    out.append(transform(match, window));
-    copied = start + match.range().length;
-    any = true;
-    return true;
-  });
-  if (!any) return std::u16string(text);
-  out.append(text.substr(copied));
-  return out;
-}
-
-std::vector<TextRange> whole(std::u16string_view text) { return {{0, text.size()}}; }
-
-std::vector<TextRange> upToLast(std::u16string_view text, char16_t closer) {
-  auto last = text.rfind(closer);
-  if (last == std::u16string_view::npos) return {};
-  return {{0, last + 1}};
-}
-
 namespace {
-bool endsDotLine(char16_t c) {
-  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+
+// Compiled once per thread: a pattern may be shared by matchers, a matcher by nobody.
+const icu::RegexPattern* compiled(std::u16string_view source) {
+  thread_local std::unordered_map<std::u16string, std::unique_ptr<icu::RegexPattern>> cache;
+  auto [entry, isNew] = cache.try_emplace(std::u16string(source));
+  if (isNew) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError error;
+    icu::UnicodeString pattern(false, reinterpret_cast<const UChar*>(source.data()),
+                               static_cast<int32_t>(source.size()));
+    entry->second.reset(icu::RegexPattern::compile(pattern, UREGEX_CASE_INSENSITIVE, error, status));
+    if (U_FAILURE(status)) entry->second.reset();
+  }
+  return entry->second.get();
 }
+
+bool endsDotLine(char16_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+bool contains(std::u16string_view outer, std::u16string_view inner) {
+  std::less_equal<const char16_t*> notAfter;
+  return !outer.empty() && outer.size() <= INT32_MAX && notAfter(outer.data(), inner.data()) &&
+         notAfter(inner.data() + inner.size(), outer.data() + outer.size());
+}
+
 }  // namespace
 
-std::vector<TextRange> linePiecesUpToLastCloser(std::u16string_view text, const Regex& closer) {
-  std::vector<std::size_t> closerEnds;
-  closer.enumerateMatches(text, [&](const RegexMatch& match) {
-    closerEnds.push_back(match.range().end());
-    return true;
-  });
-  std::vector<TextRange> windows;
-  std::size_t next = 0;  // first closer not yet placed
-  std::size_t pieceStart = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !endsDotLine(text[i])) continue;
-    std::size_t lastEnd = 0;
-    bool found = false;
-    while (next < closerEnds.size() && closerEnds[next] <= i) {
-      lastEnd = closerEnds[next++];
-      found = true;
+Pattern::Pattern(std::u16string_view source) : source_(source) {}
+Pattern::~Pattern() = default;
+
+void Pattern::setText(std::u16string_view text, std::u16string_view around) {
+  text_ = text;
+  std::u16string_view input = contains(around, text) ? around : text;
+  if (input.data() != input_.data() || input.size() != input_.size()) inputChanged_ = true;
+  input_ = input;
+  offset_ = static_cast<std::size_t>(text.data() - input.data());
+}
+
+bool Pattern::prepared() {
+  UErrorCode status = U_ZERO_ERROR;
+  if (!matcher_) {
+    const icu::RegexPattern* pattern = compiled(source_);
+    if (!pattern) return false;
+    matcher_.reset(pattern->matcher(status));
+    if (U_FAILURE(status)) {
+      matcher_.reset();
+      return false;
     }
-    if (found) windows.push_back({pieceStart, lastEnd - pieceStart});
-    pieceStart = i + 1;
+    matcher_->setTimeLimit(searchTimeLimit, status);
   }
-  return windows;
+  if (inputChanged_) {
+    engineInput_.setTo(false, reinterpret_cast<const UChar*>(input_.data()), static_cast<int32_t>(input_.size()));
+    matcher_->reset(engineInput_);
+    inputChanged_ = false;
+  }
+  return true;
+}
+
+bool Pattern::matchesAt(std::size_t start, std::size_t limit) {
+  if (!prepared()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  matcher_->region(static_cast<int64_t>(offset_ + start), static_cast<int64_t>(offset_ + limit), status);
+  return U_SUCCESS(status) && matcher_->lookingAt(status) && U_SUCCESS(status);
+}
+
+bool Pattern::find(std::size_t start, std::size_t limit) {
+  if (!prepared()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  matcher_->region(static_cast<int64_t>(offset_ + start), static_cast<int64_t>(offset_ + limit), status);
+  return U_SUCCESS(status) && matcher_->find(status) && U_SUCCESS(status);
+}
+
+TextRange Pattern::range(int group) const {
+  UErrorCode status = U_ZERO_ERROR;
+  int64_t start = matcher_->start64(group, status);
+  if (U_FAILURE(status) || start < 0) return {};
+  int64_t end = matcher_->end64(group, status);
+  return {static_cast<std::size_t>(start) - offset_, static_cast<std::size_t>(end - start)};
+}
+
+std::u16string_view Pattern::group(int group) const {
+  TextRange found = range(group);
+  if (!found.found()) return {};
+  return text_.substr(found.location, found.length);
+}
+
+void EnclosedPattern::setText(std::u16string_view text, std::u16string_view around) {
+  text_ = text;
+  pattern_.setText(text, around);
+  closer_.setText(text, around);
+  pieceFrom_ = pieceEnd_ = closerFrom_ = closerAt_ = unknown;
+}
+
+std::size_t EnclosedPattern::pieceEnd(std::size_t start) {
+  if (pieceFrom_ != unknown && start >= pieceFrom_ && start < pieceEnd_) return pieceEnd_;
+  std::size_t end = start;
+  while (end < text_.size() && !endsDotLine(text_[end])) ++end;
+  pieceFrom_ = start;
+  pieceEnd_ = end;
+  closerFrom_ = closerAt_ = unknown;
+  return end;
+}
+
+// A closer cannot begin inside the opening, whose second character is never "/", so the first
+// closer from the opening's start is the one its lazy middle runs to. Starts only grow while one
+// text is read, so no stretch of a piece is searched twice.
+bool EnclosedPattern::closerFollows(std::size_t start) {
+  std::size_t end = pieceEnd(start);
+  bool known = closerFrom_ != unknown && start >= closerFrom_ && (closerAt_ == unknown || closerAt_ >= start);
+  if (!known) {
+    closerFrom_ = start;
+    closerAt_ = closer_.find(start, end) ? closer_.range().location : unknown;
+  }
+  return closerAt_ != unknown;
+}
+
+bool EnclosedPattern::matchesAt(std::size_t start) {
+  return closerFollows(start) && pattern_.matchesAt(start, pieceEnd(start));
+}
+
+bool mayMatchLiteral(std::u16string_view text, std::size_t at, std::u16string_view literal) {
+  for (std::size_t k = 0; k < literal.size(); ++k) {
+    if (at + k >= text.size()) return false;
+    char16_t c = text[at + k];
+    if (c >= 0x80) return true;
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    if (c != literal[k]) return false;
+  }
+  return true;
+}
+
+bool isEngineSpace(char16_t unit) {
+  if (unit < 0x80) return unit == u' ' || (unit >= 0x09 && unit <= 0x0D);
+  return (unit < 0xD800 || unit > 0xDFFF) && Text::hasWhiteSpaceProperty(unit);
 }
 
 }  // namespace ExtensionResolutionMatching

@@ -1,38 +1,95 @@
-// Running the extension patterns through the engine only where a match can lie.
+// Running the extension patterns through the engine only where a match can start.
 //
-// A backtracking engine tries a pattern from every position; for an opener whose closer never
-// comes, each try runs to the end of the text, which is quadratic on hostile lines. Once a search
-// for a closer has failed from one position it fails from every later one, so the text is cut into
-// windows that end at the last possible closer, and the engine runs inside them only.
+// Each caller finds, with an exact cheap test, the positions where its pattern can begin, and asks
+// the engine about those positions alone, on one matcher kept from text to text. Matches taken
+// left to right from such positions are the ones a search over the whole text finds.
+//
+// A backtracking engine that looks for a closer from every opener is quadratic when the closer
+// never comes; once a closer search has failed from one position it fails from every later one,
+// so the searches for closers below remember where they ended.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/Regex.hpp"
 
 namespace ExtensionResolutionMatching {
 
-// A last guard for the engine: a search that runs this long ends as if nothing further matched.
+// A last guard for the engine: a search that runs this long ends as if nothing matched.
 constexpr std::int32_t searchTimeLimit = 2000;
 
-using Visit = std::function<bool(const RegexMatch& match, std::u16string_view window, std::size_t offset)>;
-using Transform = std::function<std::u16string(const RegexMatch& match, std::u16string_view window)>;
+// One case-insensitive pattern on its own matcher, made on first use and kept.
+class Pattern {
+ public:
+  explicit Pattern(std::u16string_view source);
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+  ~Pattern();
 
-// The matches inside the windows, in order; ranges of a match are relative to its window.
-void enumerate(const Regex& regex, std::u16string_view text, const std::vector<TextRange>& windows,
-               const Visit& visit);
-std::u16string replacing(const Regex& regex, std::u16string_view text, const std::vector<TextRange>& windows,
-                         const Transform& transform);
+  // Later searches read `text`, which must stay in place while they run. When it lies inside
+  // `around`, the engine is handed all of `around` once for every text inside it: handing it each
+  // text anew costs about as much as a search.
+  void setText(std::u16string_view text, std::u16string_view around = {});
+  // A match beginning exactly at `start` and ending by `limit`.
+  bool matchesAt(std::size_t start, std::size_t limit);
+  // The first match beginning at or after `start` and ending by `limit`.
+  bool find(std::size_t start, std::size_t limit);
 
-// The whole text as one window.
-std::vector<TextRange> whole(std::u16string_view text);
-// The text up to and including the last `closer` character (no window when there is none).
-std::vector<TextRange> upToLast(std::u16string_view text, char16_t closer);
-// For a pattern whose match cannot cross a line terminator of the engine's "." (LF, VT, FF, CR,
-// NEL, LS, PS): each line piece up to the end of the last match of `closer` in it.
-std::vector<TextRange> linePiecesUpToLastCloser(std::u16string_view text, const Regex& closer);
+  // Of the last successful search, in positions of the text; a group that took no part is empty.
+  TextRange range(int group = 0) const;
+  std::u16string_view group(int group) const;
+
+ private:
+  bool prepared();
+
+  std::u16string_view source_;
+  std::u16string_view text_;
+  std::u16string_view input_;  // what the engine reads; text_ begins `offset_` into it
+  std::size_t offset_ = 0;
+  std::unique_ptr<icu::RegexMatcher> matcher_;
+  icu::UnicodeString engineInput_;
+  bool inputChanged_ = true;
+};
+
+// "opener(.*?)closer", where the engine's "." stops at line terminators: the engine runs from an
+// opening only when a closer follows it in its line piece.
+class EnclosedPattern {
+ public:
+  EnclosedPattern(std::u16string_view source, std::u16string_view closer) : pattern_(source), closer_(closer) {}
+
+  void setText(std::u16string_view text, std::u16string_view around = {});
+  bool matchesAt(std::size_t start);
+  const Pattern& match() const { return pattern_; }
+
+ private:
+  static constexpr std::size_t unknown = static_cast<std::size_t>(-1);
+
+  std::size_t pieceEnd(std::size_t start);
+  bool closerFollows(std::size_t start);
+
+  Pattern pattern_, closer_;
+  std::u16string_view text_;
+  std::size_t pieceFrom_ = unknown, pieceEnd_ = unknown;  // no line terminator between them
+  std::size_t closerFrom_ = unknown;  // where the last closer search in the piece began
+  std::size_t closerAt_ = unknown;    // the first closer from there; unknown when none
+};
+
+// A table of ASCII characters, for scans that skip every other character at one look-up each.
+template <std::size_t size>
+constexpr std::array<bool, 128> asciiTable(const char (&characters)[size]) {
+  std::array<bool, 128> table{};
+  for (std::size_t k = 0; k + 1 < size; ++k) table[static_cast<unsigned char>(characters[k]) & 0x7F] = true;
+  return table;
+}
+
+// Whether a lowercase ASCII `literal` can match at `at` under the engine's case folding: ASCII
+// compares without case, and any other character might fold into part of the literal.
+bool mayMatchLiteral(std::u16string_view text, std::size_t at, std::u16string_view literal);
+
+// The engine's "\s" (the White_Space property), for one code unit: no supplementary character has it.
+bool isEngineSpace(char16_t unit);
 
 }  // namespace ExtensionResolutionMatching

@@ -1,17 +1,19 @@
 // Inline HTML of one line turned into the Markdown that the later stages understand.
+#include "markdown/HTMLConversion.hpp"
+
 #include <array>
 #include <utility>
 
-#include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/ExtensionResolution.hpp"
-#include "markdown/ExtensionResolutionMatching.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
 
 namespace ExportMarkdownParser {
 namespace {
 
-namespace Matching = ExtensionResolutionMatching;
+using ExtensionResolutionMatching::isEngineSpace;
+using ExtensionResolutionMatching::mayMatchLiteral;
+constexpr auto npos = std::u16string_view::npos;
 
 constexpr std::u16string_view scriptSource = u"0123456789+-=()n";
 constexpr std::u16string_view superscripts = u"⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻⁼⁽⁾ⁿ";
@@ -31,41 +33,101 @@ constexpr std::array<std::u16string_view, 51> transparentTags{
     u"source", u"picture", u"table", u"tbody", u"thead", u"tr", u"td", u"th", u"hr", u"wbr",
     u"big", u"tt"};
 
-// "&amp;" goes last, so that «&amp;lt;» reads «&lt;» as in HTML.
+// Replaced one after another, "&amp;" last, so that «&amp;lt;» reads «&lt;» as in HTML. No
+// replacement makes or breaks another entity, so one scan from the left does the same.
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 7> entities{{
     {u"&lt;", u"<"}, {u"&gt;", u">"}, {u"&quot;", u"\""}, {u"&#39;", u"'"}, {u"&apos;", u"'"},
     {u"&nbsp;", u"\u00A0"}, {u"&amp;", u"&"},
 }};
 
-Regex pattern(std::u16string_view source) {
-  Regex regex(source, Regex::caseInsensitive);
-  regex.setTimeLimit(Matching::searchTimeLimit);
-  return regex;
+using ExtensionResolutionMatching::asciiTable;
+constexpr auto conversionTriggers = asciiTable(HTMLConversion::triggers);
+constexpr auto asciiAlphanumerics = asciiTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
+bool isAsciiLetter(char16_t c) { return c < 0x80 && asciiAlphanumerics[c] && (c > u'9'); }
+
+// Where "</?[a-zA-Z][a-zA-Z0-9]*" is followed by white space, "/" or ">": after a shorter name
+// than the longest the next character is a letter or digit, so only the longest can go on.
+// Letters beyond ASCII may fold into the classes, so they leave the answer to the engine.
+bool mayOpenTag(std::u16string_view text, std::size_t at) {
+  std::size_t i = at + 1;
+  if (i < text.size() && text[i] == u'/') ++i;
+  if (i >= text.size()) return false;
+  if (text[i] >= 0x80) return true;
+  if (!isAsciiLetter(text[i])) return false;
+  while (i < text.size() && text[i] < 0x80 && asciiAlphanumerics[text[i]]) ++i;
+  if (i == text.size()) return false;
+  char16_t next = text[i];
+  return next >= 0x80 || next == u'/' || next == u'>' || isEngineSpace(next);
 }
 
-bool hasOpening(std::u16string_view text) { return text.find(u'<') != std::u16string_view::npos; }
+// Where each step's pattern can begin; every match begins with "<".
+bool mayStartScript(std::u16string_view text, std::size_t at) {
+  return mayMatchLiteral(text, at, u"<sub>") || mayMatchLiteral(text, at, u"<sup>");
+}
+bool mayStartSummary(std::u16string_view text, std::size_t at) { return mayMatchLiteral(text, at, u"<summary>"); }
+bool mayStartImage(std::u16string_view text, std::size_t at) { return mayMatchLiteral(text, at, u"<img"); }
+bool mayStartLineBreak(std::u16string_view text, std::size_t at) { return mayMatchLiteral(text, at, u"<br"); }
 
-std::u16string scripts(std::u16string_view segment) {
-  if (!hasOpening(segment)) return std::u16string(segment);
-  // Linear as it stands: every try ends at the next "<".
-  return Matching::replacing(pattern(u"<(sub|sup)>([^<]*)</\\1>"), segment, Matching::whole(segment),
-                             [](const RegexMatch& m, std::u16string_view w) {
-                               auto content = m.group(w, 2);
-                               bool sup = Text::lowercased(m.group(w, 1)) == u"sup";
-                               auto result = sup ? mapped(content, scriptSource, superscripts)
-                                                 : mapped(content, subscriptSource, subscripts);
-                               return result ? *result : std::u16string(content);
-                             });
+// In the order the steps run.
+constexpr std::array<bool (*)(std::u16string_view, std::size_t), 5> mayStartStep{
+    mayStartScript, mayStartSummary, mayStartImage, mayStartLineBreak, mayOpenTag};
+
+// What a segment may need, from one scan: the steps that can match in it (bit k for step k), and
+// whether an entity can.
+struct Needs {
+  unsigned steps = 0;
+  bool entities = false;
+};
+
+Needs needsOf(std::u16string_view text) {
+  Needs needs;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char16_t c = text[at];
+    if (c >= 0x80 || !conversionTriggers[c]) continue;
+    if (c == u'&') {
+      needs.entities = true;
+      continue;
+    }
+    for (unsigned k = 0; k < mayStartStep.size(); ++k)
+      if (mayStartStep[k](text, at)) needs.steps |= 1u << k;
+  }
+  return needs;
 }
 
-std::u16string summaries(std::u16string_view segment) {
-  if (segment.find(u"</") == std::u16string_view::npos) return std::u16string(segment);
-  auto windows = Matching::linePiecesUpToLastCloser(segment, pattern(u"</summary>"));
-  return Matching::replacing(pattern(u"<summary>(.*?)</summary>"), segment, windows,
-                             [](const RegexMatch& m, std::u16string_view w) {
-                               return u"**" + std::u16string(Text::trimmed(m.group(w, 1))) + u"**";
-                             });
+// Copies `text` into `out` with each match replaced, or returns false and leaves `out` alone
+// when nothing matched. `next(from)` finds the next match; `replace(out)` appends what it becomes.
+template <class Next, class Replace>
+bool rewriting(std::u16string_view text, std::u16string& out, Next next, Replace replace) {
+  std::size_t copied = 0;
+  bool any = false;
+  for (TextRange match; (match = next(copied)).found();) {
+    if (!any) out.clear();
+    any = true;
+    out.append(text.substr(copied, match.location - copied));
+    replace(out);
+    copied = match.end();
+  }
+  if (any) out.append(text.substr(copied));
+  return any;
 }
+
+// The first match from `from` on that begins at a "<" before `limit` where `mayStart` holds.
+template <class Pattern>
+TextRange nextMatch(Pattern&& pattern, std::u16string_view text, std::size_t from, std::size_t limit,
+                    bool (*mayStart)(std::u16string_view, std::size_t)) {
+  for (std::size_t at = from; (at = text.find(u'<', at)) < limit; ++at)
+    if (mayStart(text, at) && pattern.matchesAt(at)) return pattern.match().range();
+  return {};
+}
+
+// Adapts a plain pattern to nextMatch, its matches bounded by the text's end.
+struct Bounded {
+  ExtensionResolutionMatching::Pattern& pattern;
+  std::size_t limit;
+  bool matchesAt(std::size_t at) { return pattern.matchesAt(at, limit); }
+  const ExtensionResolutionMatching::Pattern& match() const { return pattern; }
+};
 
 std::u16string quotedValue(const Regex& attribute, std::u16string_view tag, bool& found) {
   auto match = attribute.firstMatch(tag);
@@ -74,57 +136,142 @@ std::u16string quotedValue(const Regex& attribute, std::u16string_view tag, bool
   return std::u16string(match->groups[1].found() ? match->group(tag, 1) : match->group(tag, 2));
 }
 
-std::u16string images(std::u16string_view segment) {
-  if (!hasOpening(segment)) return std::u16string(segment);
-  return Matching::replacing(
-      pattern(u"<img\\s[^>]*>"), segment, Matching::upToLast(segment, u'>'),
-      [](const RegexMatch& m, std::u16string_view w) -> std::u16string {
-        auto tag = m.group(w, 0);
-        bool hasSource = false, hasAlt = false;
-        auto source = quotedValue(pattern(u"\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), tag, hasSource);
-        if (!hasSource) return {};
-        auto alt = quotedValue(pattern(u"\\balt\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), tag, hasAlt);
-        return u"![" + alt + u"](" + source + u")";
-      });
+Regex enginePattern(std::u16string_view source) {
+  Regex regex(source, Regex::caseInsensitive);
+  regex.setTimeLimit(ExtensionResolutionMatching::searchTimeLimit);
+  return regex;
 }
 
-std::u16string lineBreaks(std::u16string_view segment) {
-  if (!hasOpening(segment)) return std::u16string(segment);
-  return Matching::replacing(pattern(u"<br\\s*/?>"), segment, Matching::whole(segment),
-                             [](const RegexMatch&, std::u16string_view) { return std::u16string(u"\u2028"); });
-}
-
-std::u16string otherTags(std::u16string_view segment) {
-  if (!hasOpening(segment)) return std::u16string(segment);
-  // Linear as it stands: every try ends at the next "<" or ">".
-  return Matching::replacing(pattern(u"</?([a-zA-Z][a-zA-Z0-9]*)(\\s[^<>]*)?/?>"), segment,
-                             Matching::whole(segment), [](const RegexMatch& m, std::u16string_view w) {
-                               auto name = Text::lowercased(m.group(w, 1));
-                               for (auto [tag, marker] : inlineTagMarkers)
-                                 if (name == tag) return std::u16string(marker);
-                               for (auto tag : transparentTags)
-                                 if (name == tag) return std::u16string();
-                               return std::u16string(m.group(w, 0));
-                             });
-}
-
-std::u16string decodingEntities(std::u16string text) {
-  if (text.find(u'&') == std::u16string::npos) return text;
-  for (auto [entity, character] : entities)
-    if (text.find(entity) != std::u16string::npos) text = Text::replacingOccurrences(text, entity, character);
-  return text;
-}
-
-std::u16string convertingSegment(std::u16string_view segment) {
-  std::u16string text = scripts(segment);
-  text = summaries(text);
-  text = images(text);
-  text = lineBreaks(text);
-  text = otherTags(text);
-  return decodingEntities(std::move(text));
+void appendDecodingEntities(std::u16string& out, std::u16string_view text) {
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(u'&'); at != npos; at = text.find(u'&', at + 1)) {
+    for (auto [entity, character] : entities) {
+      if (text.substr(at, entity.size()) != entity) continue;
+      out.append(text.substr(copied, at - copied));
+      out.append(character);
+      copied = at + entity.size();
+      at = copied - 1;
+      break;
+    }
+  }
+  out.append(text.substr(copied));
 }
 
 }  // namespace
+
+bool HTMLConversion::mayChange(std::u16string_view line) {
+  for (char16_t c : line)
+    if (c < 0x80 && conversionTriggers[c]) return true;
+  return false;
+}
+
+void HTMLConversion::append(std::u16string& out, std::u16string_view line) {
+  if (!mayChange(line)) {
+    out.append(line);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t index = 0;; ++index) {
+    std::size_t tick = line.find(u'`', start);
+    auto segment = line.substr(start, tick == npos ? npos : tick - start);
+    if (index % 2 == 0) appendSegment(out, segment);
+    else out.append(segment);
+    if (tick == npos) break;
+    out.push_back(u'`');
+    start = tick + 1;
+  }
+}
+
+const HTMLConversion::Step HTMLConversion::steps[] = {&HTMLConversion::scripts, &HTMLConversion::summaries,
+                                                      &HTMLConversion::images, &HTMLConversion::lineBreaks,
+                                                      &HTMLConversion::otherTags};
+
+void HTMLConversion::appendSegment(std::u16string& out, std::u16string_view segment) {
+  Needs needs = needsOf(segment);
+  std::u16string_view text = segment;
+  std::size_t next = 0;
+  for (unsigned k = 0; k < std::size(steps) && needs.steps != 0; ++k) {
+    if (!(needs.steps & (1u << k)) || !(this->*steps[k])(text, scratch_[next])) continue;
+    text = scratch_[next];
+    next ^= 1;
+    // A rewrite can join pieces into a new match of a later step; it adds no "&".
+    needs.steps = needsOf(text).steps & ~((2u << k) - 1);
+  }
+  if (needs.entities) appendDecodingEntities(out, text);
+  else out.append(text);
+}
+
+bool HTMLConversion::scripts(std::u16string_view text, std::u16string& out) {
+  script_.setText(text, document_);
+  // Linear as it stands: every try ends at the next "<".
+  return rewriting(
+      text, out,
+      [&](std::size_t from) { return nextMatch(Bounded{script_, text.size()}, text, from, text.size(), mayStartScript); },
+      [&](std::u16string& to) {
+        auto content = script_.group(2);
+        bool sup = Text::lowercased(script_.group(1)) == u"sup";
+        auto result = sup ? mapped(content, scriptSource, superscripts) : mapped(content, subscriptSource, subscripts);
+        if (result) to.append(*result);
+        else to.append(content);
+      });
+}
+
+bool HTMLConversion::summaries(std::u16string_view text, std::u16string& out) {
+  summary_.setText(text, document_);
+  return rewriting(
+      text, out, [&](std::size_t from) { return nextMatch(summary_, text, from, text.size(), mayStartSummary); },
+      [&](std::u16string& to) {
+        to.append(u"**");
+        to.append(Text::trimmed(summary_.match().group(1)));
+        to.append(u"**");
+      });
+}
+
+bool HTMLConversion::images(std::u16string_view text, std::u16string& out) {
+  // Every try runs to the next ">", so none can match after the last one.
+  std::size_t lastCloser = text.rfind(u'>');
+  if (lastCloser == npos) return false;
+  image_.setText(text, document_);
+  return rewriting(
+      text, out,
+      [&](std::size_t from) {
+        return nextMatch(Bounded{image_, lastCloser + 1}, text, from, lastCloser, mayStartImage);
+      },
+      [&](std::u16string& to) {
+        auto tag = image_.group(0);
+        bool hasSource = false, hasAlt = false;
+        auto source = quotedValue(enginePattern(u"\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), tag, hasSource);
+        if (!hasSource) return;
+        auto alt = quotedValue(enginePattern(u"\\balt\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), tag, hasAlt);
+        to.append(u"![").append(alt).append(u"](").append(source).append(u")");
+      });
+}
+
+bool HTMLConversion::lineBreaks(std::u16string_view text, std::u16string& out) {
+  lineBreak_.setText(text, document_);
+  return rewriting(
+      text, out,
+      [&](std::size_t from) {
+        return nextMatch(Bounded{lineBreak_, text.size()}, text, from, text.size(), mayStartLineBreak);
+      },
+      [](std::u16string& to) { to.push_back(u'\u2028'); });
+}
+
+bool HTMLConversion::otherTags(std::u16string_view text, std::u16string& out) {
+  tag_.setText(text, document_);
+  // Linear as it stands: every try ends at the next "<" or ">".
+  return rewriting(
+      text, out,
+      [&](std::size_t from) { return nextMatch(Bounded{tag_, text.size()}, text, from, text.size(), mayOpenTag); },
+      [&](std::u16string& to) {
+        auto name = Text::lowercased(tag_.group(1));
+        for (auto [tag, marker] : inlineTagMarkers)
+          if (name == tag) return void(to.append(marker));
+        for (auto tag : transparentTags)
+          if (name == tag) return;
+        to.append(tag_.group(0));
+      });
+}
 
 std::optional<std::u16string> mapped(std::u16string_view text, std::u16string_view source, std::u16string_view target) {
   std::u16string out;
@@ -141,26 +288,16 @@ std::optional<std::u16string> mapped(std::u16string_view text, std::u16string_vi
 }
 
 std::u16string convertingHTML(std::u16string_view line) {
-  if (line.find_first_of(u"<&") == std::u16string_view::npos) return std::u16string(line);
   std::u16string out;
   out.reserve(line.size());
-  std::size_t start = 0;
-  for (std::size_t index = 0;; ++index) {
-    std::size_t tick = line.find(u'`', start);
-    auto segment = line.substr(start, tick == std::u16string_view::npos ? std::u16string_view::npos : tick - start);
-    if (index % 2 == 0) out += convertingSegment(segment);
-    else out.append(segment);
-    if (tick == std::u16string_view::npos) break;
-    out.push_back(u'`');
-    start = tick + 1;
-  }
+  HTMLConversion().append(out, line);
   return out;
 }
 
 std::u16string replacingMatches(std::u16string_view source, std::u16string_view text, const MatchTransform& transform) {
-  Regex regex = pattern(source);
+  Regex regex = enginePattern(source);
   if (!regex.isValid()) return std::u16string(text);
-  return Matching::replacing(regex, text, Matching::whole(text), [&](const RegexMatch& m, std::u16string_view w) {
+  return regex.replacingMatches(text, [&](const RegexMatch& m, std::u16string_view w) {
     std::vector<std::u16string_view> groups;
     for (std::size_t g = 0; g < m.groups.size(); ++g) groups.push_back(m.group(w, g));
     return transform(groups);
