@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +24,29 @@ std::u16string_view text(Tag tag) { return tag % 2 ? closings[tag / 2] : opening
 std::pair<Tag, std::size_t> tagAt(std::u16string_view page, std::size_t at) {
   bool closes = at + 1 < page.size() && page[at + 1] == u'/';
   std::size_t nameStart = at + 1 + closes;
+  if (nameStart >= page.size()) return {0, 0};
   for (std::size_t element = 0; element < elements.size(); ++element) {
     std::u16string_view name = elements[element];
     std::size_t end = nameStart + name.size();
-    if (end < page.size() && page[end] == u'>' && page.substr(nameStart, name.size()) == name)
+    if (page[nameStart] == name[0] && end < page.size() && page[end] == u'>' &&
+        page.substr(nameStart, name.size()) == name)
       return {closes ? closing(element) : opening(element), end + 1 - at};
   }
   return {0, 0};
+}
+
+// The next '<' from `from` on, four code units at a time: this search is most of the merge's work.
+std::size_t nextTagStart(std::u16string_view page, std::size_t from) {
+  constexpr std::uint64_t ones = 0x0001'0001'0001'0001;
+  constexpr std::uint64_t highs = ones << 15;
+  constexpr std::uint64_t opens = ones * u'<';
+  for (; from + 4 <= page.size(); from += 4) {
+    std::uint64_t units = 0;
+    std::memcpy(&units, page.data() + from, sizeof units);
+    std::uint64_t other = units ^ opens;  // a zero unit where a '<' was
+    if (((other - ones) & ~other & highs) != 0) break;
+  }
+  return page.find(u'<', from);
 }
 
 // One pass per element over a run of tags with no text between them. Each search resumes after
@@ -97,7 +114,7 @@ void mergeAdjacentElements(std::u16string& out, std::size_t start) {
     if (touching.size() < found) compaction.replace(runStart, runEnd, touching);
     touching.clear();
   };
-  for (std::size_t at = page.find(u'<', start); at != std::u16string_view::npos; at = page.find(u'<', at + 1)) {
+  for (std::size_t at = nextTagStart(page, start); at != std::u16string_view::npos; at = nextTagStart(page, at + 1)) {
     auto [tag, length] = tagAt(page, at);
     if (length == 0) continue;
     if (at != runEnd) {
