@@ -24,6 +24,7 @@ constexpr std::int32_t searchTimeLimit = 2000;
 // One case-insensitive pattern on its own matcher, made on first use and kept.
 class Pattern {
  public:
+  // The source is kept as a view: the patterns are literals.
   explicit Pattern(std::u16string_view source);
   Pattern(const Pattern&) = delete;
   Pattern& operator=(const Pattern&) = delete;

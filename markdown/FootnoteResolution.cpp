@@ -1,5 +1,6 @@
 // Footnotes: definitions collected from their lines, references numbered by first appearance,
 // notes listed after a rule at the end.
+#include <optional>
 #include <unordered_map>
 
 #include "markdown/ExtensionResolution.hpp"
