@@ -1,5 +1,7 @@
 #include "html/CodeWriter.hpp"
 
+#include <array>
+
 #include "highlight/ExportCodeHighlighting.hpp"
 #include "html/HTMLEscaping.hpp"
 #include "platform/Text.hpp"
@@ -9,6 +11,21 @@ namespace {
 
 using Kind = ExportCodeHighlighting::Kind;
 
+// Each kind's opening tag, built once: the class name would otherwise be converted per span.
+// `annotation` is the last kind.
+std::u16string_view openingTag(Kind kind) {
+  static const auto tags = [] {
+    std::array<std::u16string, static_cast<std::size_t>(Kind::annotation) + 1> built;
+    for (std::size_t k = 0; k < built.size(); ++k) {
+      built[k] = u"<span class=\"tok-";
+      HTMLEscaping::appendPlain(built[k], caseName(static_cast<Kind>(k)));
+      built[k] += u"\">";
+    }
+    return built;
+  }();
+  return tags.at(static_cast<std::size_t>(kind));
+}
+
 // A span is closed at each line feed and opened again after it, so every line stands alone;
 // pieces left empty get no element.
 void appendSpan(std::u16string& out, std::u16string_view text, Kind kind) {
@@ -16,9 +33,7 @@ void appendSpan(std::u16string& out, std::u16string_view text, Kind kind) {
     std::size_t feed = text.find(u'\n');
     std::u16string_view piece = text.substr(0, feed);
     if (!piece.empty()) {
-      out += u"<span class=\"tok-";
-      HTMLEscaping::appendPlain(out, caseName(kind));
-      out += u"\">";
+      out += openingTag(kind);
       HTMLEscaping::append(out, piece);
       out += u"</span>";
     }
