@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libicu-dev nlohmann-json3-dev liburiparser-dev libcairo2-dev libplist-dev
+  libicu-dev nlohmann-json3-dev liburiparser-dev libcairo2-dev libplist-dev libjemalloc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   "$@"
 )

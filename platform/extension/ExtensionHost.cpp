@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -177,19 +176,10 @@ bool runAll(const std::vector<Job>& jobs) {
   return allSucceeded;
 }
 
-// A preview allocates and frees texts of several megabytes in turn. Serving them from the heap
-// rather than from fresh mappings lets each stage reuse pages the previous one touched, which
-// saves a fifth of the page faults; a short-lived process gives nothing back to the system early.
-void keepLargeAllocationsOnTheHeap() {
-  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-}
-
 }  // namespace
 
 int NSExtensionMain(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
-  keepLargeAllocationsOnTheHeap();
   bool help = false;
   bool version = false;
   auto invocation = parseArguments(argc, argv, help, version);
