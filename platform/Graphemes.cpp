@@ -1,7 +1,10 @@
 #include "platform/Graphemes.hpp"
 
+#include "platform/Text.hpp"
+
 #include <memory>
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 namespace Graphemes {
@@ -42,6 +45,26 @@ class Iterator {
 // True when a boundary certainly lies between two ASCII code units.
 inline bool asciiBreak(char16_t before, char16_t after) {
   return before < 0x80 && after < 0x80 && !(before == u'\r' && after == u'\n');
+}
+
+int breakProperty(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
+
+bool isControl(int property) {
+  return property == U_GCB_CR || property == U_GCB_LF || property == U_GCB_CONTROL;
+}
+
+// The boundary rules that can join a pair in which one side is ASCII: controls, extenders and
+// spacing marks after, a prepended character before. The others (Hangul syllables, emoji
+// sequences, regional indicators) never involve ASCII, so the pair alone decides, and markup
+// next to other scripts never needs a break iterator.
+bool isBoundaryBetween(char32_t before, char32_t after) {
+  const int b = breakProperty(before), a = breakProperty(after);
+  if (b == U_GCB_CR && a == U_GCB_LF) return false;
+  if (isControl(b) || isControl(a)) return true;
+  if (a == U_GCB_EXTEND || a == U_GCB_ZWJ || a == U_GCB_SPACING_MARK) return false;
+  return b != U_GCB_PREPEND;
 }
 
 }  // namespace
@@ -89,6 +112,9 @@ std::vector<std::uint32_t> boundaries(std::u16string_view text) {
 bool isBoundary(std::u16string_view text, std::size_t offset) {
   if (offset == 0 || offset >= text.size()) return offset <= text.size();
   if (asciiBreak(text[offset - 1], text[offset])) return true;
+  const char32_t before = Text::scalarBefore(text, offset).value;
+  const char32_t after = Text::scalarAt(text, offset).value;
+  if (before < 0x80 || after < 0x80) return isBoundaryBetween(before, after);
   Iterator it(text);
   return it.isBoundary(offset);
 }
