@@ -12,18 +12,18 @@ namespace RunWriter {
 namespace {
 
 struct StyleTag {
-  bool ExportRun::*flag;
+  bool (*flag)(const ExportRun&);
   std::u16string_view open;
   std::u16string_view close;
 };
 
 // Innermost first, the order in which a run's text is wrapped.
 constexpr std::array<StyleTag, 5> wraps{{
-    {&ExportRun::code, u"<code>", u"</code>"},
-    {&ExportRun::bold, u"<strong>", u"</strong>"},
-    {&ExportRun::italic, u"<em>", u"</em>"},
-    {&ExportRun::strike, u"<del>", u"</del>"},
-    {&ExportRun::highlight, u"<mark>", u"</mark>"},
+    {[](const ExportRun& r) -> bool { return r.code; }, u"<code>", u"</code>"},
+    {[](const ExportRun& r) -> bool { return r.bold; }, u"<strong>", u"</strong>"},
+    {[](const ExportRun& r) -> bool { return r.italic; }, u"<em>", u"</em>"},
+    {[](const ExportRun& r) -> bool { return r.strike; }, u"<del>", u"</del>"},
+    {[](const ExportRun& r) -> bool { return r.highlight; }, u"<mark>", u"</mark>"},
 }};
 
 bool isC0ControlOrSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -64,10 +64,10 @@ void appendStyled(std::u16string& out, const ExportRun& run) {
     out += u"\">";
   }
   for (auto wrap = wraps.rbegin(); wrap != wraps.rend(); ++wrap)
-    if (run.*(wrap->flag)) out += wrap->open;
+    if (wrap->flag(run)) out += wrap->open;
   HTMLEscaping::append(out, run.text);
   for (const StyleTag& wrap : wraps)
-    if (run.*(wrap.flag)) out += wrap.close;
+    if (wrap.flag(run)) out += wrap.close;
   if (linked) out += u"</a>";
 }
 

@@ -11,6 +11,11 @@ bool CanonicalText::equal(const std::optional<std::u16string>& a, const std::opt
   return !a || Text::canonicallyEqual(*a, *b);
 }
 
+bool CanonicalText::equal(const OptionalText& a, const OptionalText& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || Text::canonicallyEqual(*a, *b);
+}
+
 const ExportRun ExportRun::lineBreak = [] {
   ExportRun run;
   run.text = u"\n";

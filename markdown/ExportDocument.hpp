@@ -7,24 +7,27 @@
 #include <variant>
 #include <vector>
 
+#include "markdown/OptionalText.hpp"
 #include "platform/URL.hpp"
 
 // Strings compare by canonical equivalence, as the model's equality asks.
 struct CanonicalText {
   static bool equal(const std::u16string& a, const std::u16string& b);
   static bool equal(const std::optional<std::u16string>& a, const std::optional<std::u16string>& b);
+  static bool equal(const OptionalText& a, const OptionalText& b);
 };
 
 struct ExportRun {
+  // Laid out by size: a large document holds hundreds of thousands of runs.
   std::u16string text;
-  bool bold = false;
-  bool italic = false;
-  bool strike = false;
-  bool code = false;
-  bool highlight = false;
   std::optional<URL> link;
-  bool isLineBreak = false;
-  std::optional<std::u16string> math;
+  OptionalText math;
+  bool bold : 1 = false;
+  bool italic : 1 = false;
+  bool strike : 1 = false;
+  bool code : 1 = false;
+  bool highlight : 1 = false;
+  bool isLineBreak : 1 = false;
 
   // A hard line break is always this value.
   static const ExportRun lineBreak;

@@ -1,6 +1,7 @@
 #include "platform/URL.hpp"
 
 #include <memory>
+#include <utility>
 #include <uriparser/Uri.h>
 
 #include "platform/Text.hpp"
@@ -85,6 +86,23 @@ int hexValue(char c) {
 
 }  // namespace
 
+URL::URL(std::string s) : shared_(new Shared{{1}, std::move(s)}) {}
+
+URL::URL(const URL& other) noexcept : shared_(other.shared_) {
+  if (shared_) shared_->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+URL::URL(URL&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
+
+URL& URL::operator=(URL other) noexcept {
+  std::swap(shared_, other.shared_);
+  return *this;
+}
+
+URL::~URL() {
+  if (shared_ && shared_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
+}
+
 std::optional<URL> URL::parse(std::string_view utf8) {
   std::string encoded = encodingInvalidCharacters(utf8);
   ParsedUri parsed(encoded);
@@ -101,7 +119,7 @@ URL URL::fileURL(std::string_view absolutePath, bool isDirectory) {
 }
 
 std::optional<std::string> URL::scheme() const {
-  ParsedUri parsed(*string_);
+  ParsedUri parsed(shared_->text);
   if (!parsed.ok || parsed.uri.scheme.first == nullptr) return std::nullopt;
   return std::string(parsed.uri.scheme.first, parsed.uri.scheme.afterLast);
 }
@@ -112,7 +130,7 @@ bool URL::isFileURL() const {
 }
 
 std::string URL::path() const {
-  ParsedUri parsed(*string_);
+  ParsedUri parsed(shared_->text);
   if (!parsed.ok) return "";
   std::string path;
   if (parsed.uri.absolutePath || parsed.uri.hostText.first != nullptr) path = "/";
@@ -124,8 +142,8 @@ std::string URL::path() const {
 }
 
 std::optional<URL> URL::resolved(const URL& base) const {
-  ParsedUri reference(*string_);
-  ParsedUri baseUri(*base.string_);
+  ParsedUri reference(shared_->text);
+  ParsedUri baseUri(base.shared_->text);
   if (!reference.ok || !baseUri.ok) return std::nullopt;
   UriUriA result{};
   if (uriAddBaseUriA(&result, &reference.uri, &baseUri.uri) != URI_SUCCESS) {

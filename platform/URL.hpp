@@ -1,7 +1,7 @@
 // URLs as the platform's URL type sees them, parsed by uriparser (RFC 3986).
 #pragma once
 
-#include <memory>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +17,13 @@ class URL {
   // A file URL for an absolute path; a folder URL ends with "/".
   static URL fileURL(std::string_view absolutePath, bool isDirectory = false);
 
+  URL(const URL& other) noexcept;
+  URL(URL&& other) noexcept;
+  URL& operator=(URL other) noexcept;
+  ~URL();
+
   // The URL as text (for a relative reference, the reference itself).
-  const std::string& absoluteString() const { return *string_; }
+  const std::string& absoluteString() const { return shared_->text; }
   // The scheme as written, without ":"; none for a relative reference.
   std::optional<std::string> scheme() const;
   bool isFileURL() const;
@@ -27,12 +32,17 @@ class URL {
   // This reference resolved against a base URL.
   std::optional<URL> resolved(const URL& base) const;
 
-  bool operator==(const URL& other) const { return *string_ == *other.string_; }
+  bool operator==(const URL& other) const { return shared_->text == other.shared_->text; }
 
  private:
-  explicit URL(std::string s) : string_(std::make_shared<const std::string>(std::move(s))) {}
-  // Shared: every run of a link's text carries the same URL, and copies must stay cheap.
-  std::shared_ptr<const std::string> string_;
+  // Shared: every run of a link's text carries the same URL, and copies must stay cheap. One
+  // pointer rather than a shared_ptr's two, as a document holds a URL in each of its many runs.
+  struct Shared {
+    std::atomic<std::size_t> references;
+    const std::string text;
+  };
+  explicit URL(std::string s);
+  Shared* shared_;
 };
 
 // Decodes %XX escapes; none when an escape is malformed or the result is not UTF-8.

@@ -4,6 +4,7 @@
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/MarkdownFrontMatterParser.hpp"
 #include "platform/FileSystem.hpp"
+#include "platform/Heap.hpp"
 #include "platform/Text.hpp"
 #include "preview/QuickLookPreviewSettings.hpp"
 
@@ -80,6 +81,7 @@ std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyl
   writer.sourceLengthHint = text.size();
 
   ExportDocument document{blocks(std::move(text))};
+  Heap::releaseFreedPages();  // the text stages', before the page grows next to the document
   return writer.html(document);
 }
 
@@ -104,7 +106,10 @@ QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& reque
 
   auto finished = std::make_shared<const std::u16string>(page(std::move(text), style, std::move(title), folder));
   QLPreviewReply reply(UTType::html, CGSize{900, 1100},
-                       [finished](QLPreviewReply&) { return Text::toUTF8(*finished); });
+                       [finished](QLPreviewReply&) {
+                         Heap::releaseFreedPages();  // the document's, before the page is copied
+                         return Text::toUTF8(*finished);
+                       });
   reply.stringEncoding = QLPreviewReply::StringEncoding::utf8;
   reply.title = fileName;
   return reply;

@@ -68,3 +68,26 @@ TEST(InlineCharacters, UnitsThatStandAloneAreSingleCharactersInEveryPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs are values: a copy of a formula run is equal to it and does not share its text.
+TEST(ExportRunValue, FormulaRunsCopyCompareAndStayApart) {
+  ExportRun run;
+  run.text = u"a^2";
+  run.math = run.text;
+  run.italic = true;
+  ExportRun copy = run;
+  EXPECT_EQ(copy, run);
+  EXPECT_TRUE(copy.math == u"a^2");
+  copy.math = u"b";
+  EXPECT_NE(copy, run);
+  EXPECT_TRUE(run.math == u"a^2");
+  copy.math = std::nullopt;
+  EXPECT_FALSE(copy.math);
+  EXPECT_FALSE(ExportRun{} == run);
+  EXPECT_EQ(ExportRun::lineBreak.text, u"\n");
+  EXPECT_TRUE(ExportRun::lineBreak.isLineBreak);
+}
+
+}  // namespace

@@ -47,6 +47,24 @@ TEST(URLParsing, SchemesPathsAndResolution) {
   EXPECT_EQ(resolved->path(), "/tmp/img/a.png");
 }
 
+// A URL's text is shared between copies: each copy must keep it alive on its own.
+TEST(URLValue, CopiesAndAssignmentsOutliveTheOriginal) {
+  std::optional<URL> copy;
+  {
+    URL original = URL::fileURL("/tmp/a.md");
+    copy = original;
+    URL moved = std::move(original);
+    EXPECT_EQ(moved, *copy);
+  }
+  EXPECT_EQ(copy->absoluteString(), "file:///tmp/a.md");
+  URL other = URL::fileURL("/tmp/b.md");
+  other = *copy;
+  other = other;  // NOLINT: self-assignment keeps the text
+  EXPECT_EQ(other.absoluteString(), "file:///tmp/a.md");
+  copy.reset();
+  EXPECT_EQ(other.absoluteString(), "file:///tmp/a.md");
+}
+
 TEST(PercentDecoding, MalformedEscapesAndInvalidUTF8GiveNothing) {
   EXPECT_EQ(percentDecoded("a%20b%2Fc"), "a b/c");
   EXPECT_EQ(percentDecoded("%2e%2E"), "..");
