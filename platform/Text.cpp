@@ -57,16 +57,30 @@ namespace {
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// Text is mostly ASCII: both passes below take eight units at a time while all of them are.
+constexpr std::size_t asciiBlock = 8;
+
+bool isASCIIBlock(const char16_t* units) {
+  char16_t any = 0;
+  for (std::size_t k = 0; k < asciiBlock; ++k) any |= units[k];
+  return any < 0x80;
+}
+
 // The exact UTF-8 length, so the output is sized once (a lone surrogate becomes U+FFFD, 3 bytes).
 std::size_t utf8Length(std::u16string_view text) {
   std::size_t length = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t u = text[i];
+  for (std::size_t i = 0; i < text.size();) {
+    if (i + asciiBlock <= text.size() && isASCIIBlock(text.data() + i)) {
+      length += asciiBlock;
+      i += asciiBlock;
+      continue;
+    }
+    char16_t u = text[i++];
     if (u < 0x80) {
       length += 1;
     } else if (u < 0x800) {
       length += 2;
-    } else if (isHighSurrogate(u) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+    } else if (isHighSurrogate(u) && i < text.size() && isLowSurrogate(text[i])) {
       length += 4;
       ++i;
     } else {
@@ -84,6 +98,12 @@ void appendUTF8(std::string& out, std::u16string_view text) {
   char* p = out.data() + start;
   auto put = [&p](unsigned value) { *p++ = static_cast<char>(value); };
   for (std::size_t i = 0; i < text.size();) {
+    if (i + asciiBlock <= text.size() && isASCIIBlock(text.data() + i)) {
+      for (std::size_t k = 0; k < asciiBlock; ++k) p[k] = static_cast<char>(text[i + k]);
+      p += asciiBlock;
+      i += asciiBlock;
+      continue;
+    }
     char16_t u = text[i];
     if (u < 0x80) {
       put(u);
