@@ -1,5 +1,7 @@
 #include "highlight/DelimitedScanner.hpp"
 
+#include "highlight/EngineClasses.hpp"
+
 namespace DelimitedScanner {
 
 std::vector<TextRange> matches(std::u16string_view code, std::u16string_view opener, std::u16string_view closer) {
@@ -13,6 +15,17 @@ std::vector<TextRange> matches(std::u16string_view code, std::u16string_view ope
     std::size_t end = close + closer.size();
     result.push_back({open, end - open});
     from = end;
+  }
+  return result;
+}
+
+std::vector<TextRange> toLineEnd(std::u16string_view code, std::u16string_view opener) {
+  std::vector<TextRange> result;
+  for (std::size_t open = code.find(opener); open != std::u16string_view::npos; open = code.find(opener, open)) {
+    std::size_t end = open + opener.size();
+    while (end < code.size() && !EngineClasses::isLineTerminator(code[end])) ++end;
+    result.push_back({open, end - open});
+    open = end;
   }
   return result;
 }

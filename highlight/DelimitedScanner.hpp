@@ -12,4 +12,8 @@ namespace DelimitedScanner {
 
 std::vector<TextRange> matches(std::u16string_view code, std::u16string_view opener, std::u16string_view closer);
 
+// The matches of "opener.*$" in multi-line mode: from each opener to the end of its line, where
+// a line ends before any of the engine's line terminators.
+std::vector<TextRange> toLineEnd(std::u16string_view code, std::u16string_view opener);
+
 }  // namespace DelimitedScanner

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "highlight/EngineClasses.hpp"
+#include "platform/Text.hpp"
 
 namespace {
 
@@ -65,6 +66,19 @@ std::vector<TextRange> typeNames(std::u16string_view code) {
     if (code[start] < u'A' || code[start] > u'Z') return;
     if (endsAtBoundary(code, end)) result.push_back({start, end - start});
   });
+  return result;
+}
+
+std::vector<TextRange> annotations(std::u16string_view code) {
+  std::vector<TextRange> result;
+  for (std::size_t at = code.find(u'@'); at != std::u16string_view::npos; at = code.find(u'@', at + 1)) {
+    if (at + 1 == code.size() || !isASCIIWord(code[at + 1]) || (code[at + 1] >= u'0' && code[at + 1] <= u'9')) continue;
+    if (at > 0 && EngineClasses::isWordCharacter(Text::scalarBefore(code, at).value)) continue;
+    std::size_t end = at + 2;
+    while (end < code.size() && isASCIIWord(code[end])) ++end;
+    result.push_back({at, end - at});
+    at = end - 1;
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 //   keywords:      "\b(?:" + words + ")\b"
 //   functionNames: "\b[A-Za-z_][A-Za-z0-9_]*(?=\s*\()"
 //   typeNames:     "\b[A-Z][A-Za-z0-9_]*\b"
+//   annotations:   "(?<!\w)@[A-Za-z_][A-Za-z0-9_]*"
 // The keyword pass runs over every code block; the engine spends far longer on it.
 #pragma once
 
@@ -18,5 +19,6 @@ namespace IdentifierScanner {
 std::vector<TextRange> keywords(std::u16string_view code, const std::vector<std::u16string>& words);
 std::vector<TextRange> functionNames(std::u16string_view code);
 std::vector<TextRange> typeNames(std::u16string_view code);
+std::vector<TextRange> annotations(std::u16string_view code);
 
 }  // namespace IdentifierScanner

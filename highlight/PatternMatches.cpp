@@ -7,6 +7,7 @@
 #include "highlight/IncludeScanner.hpp"
 #include "highlight/HighlightPatterns.hpp"
 #include "highlight/LineStartScanner.hpp"
+#include "highlight/NumberScanner.hpp"
 
 namespace {
 
@@ -27,6 +28,12 @@ std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, 
   if (group == 0 && pattern == Patterns::markupComment) return DelimitedScanner::matches(code, u"<!--", u"-->");
   if (group == 0 && pattern == Patterns::function) return IdentifierScanner::functionNames(code);
   if (group == 0 && pattern == Patterns::type) return IdentifierScanner::typeNames(code);
+  if (group == 0 && pattern == Patterns::annotation) return IdentifierScanner::annotations(code);
+  if (group == 0 && pattern == Patterns::number) return NumberScanner::numbers(code);
+  if (group == 0 && pattern == Patterns::lineComment && options == Regex::anchorsMatchLines)
+    return DelimitedScanner::toLineEnd(code, u"//");
+  if (group == 0 && pattern == Patterns::hashComment && options == Regex::anchorsMatchLines)
+    return DelimitedScanner::toLineEnd(code, u"#");
   if (group == 0 && pattern == Patterns::include) return IncludeScanner::matches(code);
   if (group == 0 && pattern == Patterns::directive) return LineStartScanner::directives(code);
   if (group == 1 && pattern == Patterns::cssSelector) return LineStartScanner::cssSelectors(code);

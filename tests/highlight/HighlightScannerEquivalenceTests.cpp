@@ -10,6 +10,7 @@
 #include "highlight/HighlightPatterns.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "highlight/LineStartScanner.hpp"
+#include "highlight/NumberScanner.hpp"
 #include "highlight/StringScanner.hpp"
 #include "platform/Regex.hpp"
 #include "platform/Text.hpp"
@@ -142,6 +143,32 @@ TEST(HighlightScannerEquivalence, IdentifierScannersMatchTheFunctionAndTypePatte
                      [](std::u16string_view text) { return IdentifierScanner::functionNames(text); }, 29);
   expectSameAsEngine(HighlightPatterns::type, 0, pieces,
                      [](std::u16string_view text) { return IdentifierScanner::typeNames(text); }, 41);
+}
+
+TEST(HighlightScannerEquivalence, NumberScannerMatchesTheNumberPattern) {
+  // Digits of other scripts (one outside the basic plane), marks and format characters after
+  // digits, and the letters that could continue a prefix or a hex run.
+  auto pieces = with({u"0", u"1", u"9", u"0x", u"0b", u"0X", u"x", u"b", u"f", u"G", u"a", u"_", u".", u"..",
+                      u"1.5", u"\u0663", u"\U0001D7CE", u"\u0301", u"\u200D", u"\u00AD", u"\u00B2", u"é", u" ",
+                      u"-", u"\U0001D400"});
+  expectSameAsEngine(HighlightPatterns::number, 0, pieces,
+                     [](std::u16string_view text) { return NumberScanner::numbers(text); }, 47);
+}
+
+TEST(HighlightScannerEquivalence, AnnotationScannerMatchesTheAnnotationPattern) {
+  auto pieces = with({u"@", u"@@", u"a", u"A", u"_", u"1", u" ", u"é", u"\u0301", u"\u200D", u"\u0663",
+                      u"\U0001D400", u"-", u"."});
+  expectSameAsEngine(HighlightPatterns::annotation, 0, pieces,
+                     [](std::u16string_view text) { return IdentifierScanner::annotations(text); }, 53);
+}
+
+TEST(HighlightScannerEquivalence, LineCommentScannersMatchTheLineCommentPatterns) {
+  auto pieces = with({u"/", u"//", u"///", u"#", u"##", u"a", u" ", u"\n", u"\r", u"\r\n", u"\u2028", u"\u2029",
+                      u"\u0085", u"\u000B", u"\u000C", u"\u001C", u"\u00A0"});
+  expectSameAsEngine(HighlightPatterns::lineComment, Regex::anchorsMatchLines, pieces,
+                     [](std::u16string_view text) { return DelimitedScanner::toLineEnd(text, u"//"); }, 59);
+  expectSameAsEngine(HighlightPatterns::hashComment, Regex::anchorsMatchLines, pieces,
+                     [](std::u16string_view text) { return DelimitedScanner::toLineEnd(text, u"#"); }, 61);
 }
 
 TEST(HighlightScannerEquivalence, IncludeScannerMatchesTheIncludePattern) {
