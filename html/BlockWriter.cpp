@@ -13,8 +13,8 @@
 BlockWriter::BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page)
     : writer_(writer), out_(page), images_(writer, page), tablePaddingBudget_(TableWriter::paddingCellsPerPage) {}
 
-void BlockWriter::append(const std::vector<ExportBlock>& blocks) {
-  std::vector<Frame> stack{Blocks{&blocks, 0}};
+void BlockWriter::append(std::span<const ExportBlock> blocks) {
+  std::vector<Frame> stack{Blocks{blocks, 0}};
   while (!stack.empty()) step(stack);
 }
 
@@ -24,8 +24,8 @@ void BlockWriter::step(std::vector<Frame>& stack) {
     out_ += closing->text;
     stack.pop_back();
   } else if (auto* range = std::get_if<Blocks>(&top)) {
-    if (range->next == range->blocks->size()) return stack.pop_back();
-    appendBlock((*range->blocks)[range->next++], stack);  // may push: `top` is not used after this
+    if (range->next == range->blocks.size()) return stack.pop_back();
+    appendBlock(range->blocks[range->next++], stack);  // may push: `top` is not used after this
   } else if (auto* items = std::get_if<Items>(&top)) {
     if (items->next == items->list->items.size()) return stack.pop_back();
     appendItem(items->list->items[items->next++], stack);
@@ -49,7 +49,7 @@ void BlockWriter::appendBlock(const ExportBlock& block, std::vector<Frame>& stac
         } else if constexpr (std::is_same_v<Case, ExportBlock::Quote>) {
           out_ += u"<blockquote>\n";
           stack.push_back(Closing{u"</blockquote>\n"});
-          stack.push_back(Blocks{&value.blocks, 0});
+          stack.push_back(Blocks{value.blocks, 0});
         } else if constexpr (std::is_same_v<Case, ExportBlock::Table>) {
           TableWriter::append(out_, value.table, writer_, tablePaddingBudget_);
         } else if constexpr (std::is_same_v<Case, ExportBlock::Image>) {
@@ -112,7 +112,7 @@ void BlockWriter::appendItem(const ExportListItem& item, std::vector<Frame>& sta
   }
   out_ += u'\n';
   stack.push_back(Closing{u"</li>\n"});
-  stack.push_back(Blocks{&item.children, 0});
+  stack.push_back(Blocks{item.children, 0});
 }
 
 void BlockWriter::appendImage(const ExportBlock::Image& image) {

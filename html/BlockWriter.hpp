@@ -2,6 +2,7 @@
 // explicit stack, so deep nesting cannot exhaust the call stack.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,11 +18,14 @@ class BlockWriter {
   // Everything is appended to `page`; anchors and the image budget are shared by all blocks.
   BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page);
 
-  void append(const std::vector<ExportBlock>& blocks);
+  void append(std::span<const ExportBlock> blocks);
+
+  // Whether the text written so far must stay in the page (an image may be copied from it).
+  bool keepsWrittenText() const { return images_.hasEmbedded(); }
 
  private:
   struct Blocks {
-    const std::vector<ExportBlock>* blocks;
+    std::span<const ExportBlock> blocks;
     std::size_t next;
   };
   struct Items {

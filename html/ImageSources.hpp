@@ -40,6 +40,10 @@ class ImageEmbedding {
   // Appends the source value for the reference, escaped for a quoted attribute unless asked not to.
   void appendSource(std::u16string_view reference, bool escaping = true);
 
+  // Whether an image was embedded: from then on later ones may be copied from the page, and
+  // what was written must stay in it.
+  bool hasEmbedded() const { return !embedded_.empty(); }
+
  private:
   struct Embedded {
     std::size_t offset;  // where the data URL starts in the page

@@ -5,6 +5,7 @@
 #include "html/HTMLEscaping.hpp"
 #include "html/ImageSources.hpp"
 #include "html/Stylesheet.hpp"
+#include "platform/Text.hpp"
 
 namespace {
 
@@ -28,14 +29,40 @@ constexpr std::size_t headRoom = 16384;  // head, stylesheet and a small page wi
 std::u16string MarkdownHTMLWriter::html(const ExportDocument& document) const {
   std::u16string page;
   page.reserve(headRoom + sourceLengthHint * pagePerSourceCharacter);
+  appendHead(page);
+  BlockWriter(*this, page).append(document.blocks);
+  page += pageEnd;
+  return page;
+}
+
+// Each top-level block is written in UTF-16 and then encoded onto the page. Every block's text
+// starts and ends with markup, so no surrogate pair is ever split between two pieces and the
+// bytes are those of encoding the whole page at once. Once an image has been embedded, later
+// ones may be copied from the text written before, which then stays until the end.
+std::string MarkdownHTMLWriter::htmlUTF8(const ExportDocument& document) const {
+  std::string page;
+  page.reserve(headRoom + sourceLengthHint * pagePerSourceCharacter);
+  std::u16string piece;
+  appendHead(piece);
+  BlockWriter blocks(*this, piece);
+  for (const ExportBlock& block : document.blocks) {
+    if (!blocks.keepsWrittenText()) {
+      Text::appendUTF8(page, piece);
+      piece.clear();
+    }
+    blocks.append({&block, 1});
+  }
+  piece += pageEnd;
+  Text::appendUTF8(page, piece);
+  return page;
+}
+
+void MarkdownHTMLWriter::appendHead(std::u16string& page) const {
   page += pageStart;
   HTMLEscaping::append(page, title);
   page += afterTitle;
   Stylesheet::append(page, style);
   page += afterStylesheet;
-  BlockWriter(*this, page).append(document.blocks);
-  page += pageEnd;
-  return page;
 }
 
 std::u16string MarkdownHTMLWriter::stylesheet() const {

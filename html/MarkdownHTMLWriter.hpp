@@ -35,6 +35,9 @@ struct MarkdownHTMLWriter {
   std::size_t sourceLengthHint = 0;
 
   std::u16string html(const ExportDocument& document) const;
+  // The same page in UTF-8, encoded block by block as it is written: the page is never held
+  // whole in UTF-16, which takes twice the memory, nor copied into UTF-8 afterwards.
+  std::string htmlUTF8(const ExportDocument& document) const;
 
   // The whole CSS text of the page, without a trailing line feed.
   std::u16string stylesheet() const;
@@ -53,4 +56,8 @@ struct MarkdownHTMLWriter {
   // Whether a local file is an image inside the folder, links resolved.
   static bool isAllowedImage(const URL& file, const URL& folder);
   static std::string mimeType(const URL& url);
+
+ private:
+  // The page up to its body.
+  void appendHead(std::u16string& page) const;
 };

@@ -1,5 +1,10 @@
 #include "preview/PreviewProvider.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
 #include "html/MarkdownHTMLWriter.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/MarkdownFrontMatterParser.hpp"
@@ -33,6 +38,7 @@ std::u16string_view droppingFrontMatter(std::u16string_view text) {
 
 std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find(u'\n', start);
@@ -69,17 +75,34 @@ MarkdownHTMLStyle PreviewProvider::chosenStyle() {
   return settings->style;
 }
 
-std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
-                                     const URL& folder) {
+namespace {
+
+MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
+                              std::size_t sourceLength) {
   MarkdownHTMLWriter writer;
   writer.style = style;
   writer.title = std::move(title);
   writer.baseURL = folder;
   writer.embedsLocalImages = true;
-  writer.maximumEmbeddedImageBytes = maximumEmbeddedImageBytes;
+  writer.maximumEmbeddedImageBytes = PreviewProvider::maximumEmbeddedImageBytes;
   writer.allowedImageRootURL = folder;
-  writer.sourceLengthHint = text.size();
+  writer.sourceLengthHint = sourceLength;
+  return writer;
+}
 
+// The page as the reply hands it over: in UTF-8, written without a UTF-16 copy of the whole.
+std::string pageUTF8(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder) {
+  MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
+  ExportDocument document{PreviewProvider::blocks(std::move(text))};
+  Heap::releaseFreedPages();  // the text stages', before the page grows next to the document
+  return writer.htmlUTF8(document);
+}
+
+}  // namespace
+
+std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
+                                     const URL& folder) {
+  MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   ExportDocument document{blocks(std::move(text))};
   Heap::releaseFreedPages();  // the text stages', before the page grows next to the document
   return writer.html(document);
@@ -92,7 +115,9 @@ std::vector<ExportBlock> PreviewProvider::blocks(std::u16string text) {
   text = ExportMarkdownParser::strippingHTMLComments(droppingFrontMatter(text));
   text = ExportMarkdownParser::resolvingExtensions(text);
   std::vector<std::u16string_view> lines = splittingLines(text);
-  return ExportMarkdownParser::parseBlocks(lines);
+  std::vector<ExportBlock> blocks = ExportMarkdownParser::parseBlocks(lines);
+  blocks.shrink_to_fit();  // the document is kept while the page is written: no spare room
+  return blocks;
 }
 
 QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& request) {
@@ -104,12 +129,13 @@ QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& reque
   std::u16string title = Text::fromUTF8(FileSystem::deletingPathExtension(fileName));
   URL folder = URL::fileURL(FileSystem::deletingLastPathComponent(path), true);
 
-  auto finished = std::make_shared<const std::u16string>(page(std::move(text), style, std::move(title), folder));
-  QLPreviewReply reply(UTType::html, CGSize{900, 1100},
-                       [finished](QLPreviewReply&) {
-                         Heap::releaseFreedPages();  // the document's, before the page is copied
-                         return Text::toUTF8(*finished);
-                       });
+  // The page is made now and handed over, not copied, when the host asks for it; it asks once,
+  // and a second request is an error rather than an empty page.
+  auto finished = std::make_shared<std::optional<std::string>>(pageUTF8(std::move(text), style, std::move(title), folder));
+  QLPreviewReply reply(UTType::html, CGSize{900, 1100}, [finished](QLPreviewReply&) {
+    if (!*finished) throw std::logic_error("the preview's page was handed over already");
+    return *std::exchange(*finished, std::nullopt);
+  });
   reply.stringEncoding = QLPreviewReply::StringEncoding::utf8;
   reply.title = fileName;
   return reply;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 
@@ -76,6 +77,28 @@ TEST(PreviewReply, TitlesAndEmptyDocument) {
   previewData(folder.write("a.b.md", "x"), &title);
   EXPECT_EQ(title, "a.b.md");
   EXPECT_NE(previewData(folder / "a.b.md").find("<title>a.b</title>"), std::string::npos);
+}
+
+// The reply's page is written straight in UTF-8, block by block; it must be the very page the
+// pipeline gives, encoded: non-ASCII text in every kind of block, and an image that is embedded
+// after some blocks and then copied from the page for its second reference.
+TEST(PreviewReply, ThePageIsThePipelinesPageInUTF8AndIsHandedOverOnce) {
+  TemporaryFolder folder;
+  folder.write("a.png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(300, '\x01'));
+  std::string path = folder.write("doc.md",
+                                  "# Ünïcode 中文 \xF0\x9F\x98\x80\n\nFirst *é* paragraph.\n\n![one](a.png)\n\n"
+                                  "- **bold** \xE2\x82\xAC\n- `code`\n\n| a | b |\n|---|---|\n| é | \xF0\x9F\x98\x80 |\n\n"
+                                  "```js\nconst x = \"\xE2\x82\xAC\";\n```\n\n> quote\n\n![two](a.png)\n");
+  PreviewProvider provider;
+  QLPreviewReply reply = provider.providePreview({URL::fileURL(path)});
+  std::string page = reply.data();
+  std::u16string expected = PreviewProvider::page(readText(path), PreviewProvider::chosenStyle(), u"doc",
+                                                  URL::fileURL(folder.path() + "/", true));
+  EXPECT_EQ(page, Text::toUTF8(expected));
+  std::size_t first = page.find("data:image/png;base64,");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(page.find("data:image/png;base64,", first + 1), std::string::npos);
+  EXPECT_THROW(reply.data(), std::logic_error);
 }
 
 TEST(PreviewPipeline, MixedLineEndsGiveTheSameLines) {
