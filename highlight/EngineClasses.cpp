@@ -51,6 +51,9 @@ bool isTransparent(char32_t c) {
 }
 
 bool isWordBoundary(std::u16string_view text, std::size_t position) {
+  // Between two ASCII characters neither is a surrogate half nor passed over.
+  if (position > 0 && position < text.size() && text[position] < 128 && text[position - 1] < 128)
+    return asciiWord[text[position]] != asciiWord[text[position - 1]];
   bool currentIsWord = false;
   if (position < text.size()) {
     char32_t c = Text::scalarAt(text, position).value;

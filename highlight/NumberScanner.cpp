@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::size_t none = std::u16string_view::npos;
 
-bool isASCIIWord(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
 bool isHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
@@ -42,12 +38,6 @@ std::size_t skipASCII(std::u16string_view code, std::size_t i, IsDigit isDigit) 
   return i;
 }
 
-bool isBoundary(std::u16string_view code, std::size_t position) {
-  if (position == code.size()) return true;  // only ever asked after a digit, a word character
-  if (code[position] < 128 && code[position - 1] < 128) return isASCIIWord(code[position]) != isASCIIWord(code[position - 1]);
-  return EngineClasses::isWordBoundary(code, position);
-}
-
 // "0x" or "0b" and its digits, ending at a boundary; none otherwise. The digit run is taken
 // whole: a shorter one would end between two word characters, where no boundary is.
 template <typename IsDigit>
@@ -55,7 +45,7 @@ std::size_t prefixedEnd(std::u16string_view code, std::size_t start, char16_t le
   if (start + 2 >= code.size() || code[start] != u'0' || code[start + 1] != letter || !isDigit(code[start + 2]))
     return none;
   std::size_t end = skipASCII(code, start + 2, isDigit);
-  return isBoundary(code, end) ? end : none;
+  return EngineClasses::isWordBoundary(code, end) ? end : none;
 }
 
 // Digits with an optional fraction, ending at a boundary; without the fraction when only that
@@ -64,9 +54,9 @@ std::size_t decimalEnd(std::u16string_view code, std::size_t start) {
   std::size_t whole = skipDigits(code, start);
   if (whole + 1 < code.size() && code[whole] == u'.' && digitAt(code, whole + 1) > 0) {
     std::size_t fraction = skipDigits(code, whole + 1);
-    if (isBoundary(code, fraction)) return fraction;
+    if (EngineClasses::isWordBoundary(code, fraction)) return fraction;
   }
-  return isBoundary(code, whole) ? whole : none;
+  return EngineClasses::isWordBoundary(code, whole) ? whole : none;
 }
 
 // The end of the number that starts at `start` (a digit at a boundary), or none.
@@ -88,7 +78,7 @@ std::vector<TextRange> numbers(std::u16string_view code) {
       ++i;
       continue;
     }
-    std::size_t end = i == 0 || isBoundary(code, i) ? numberEnd(code, i) : none;
+    std::size_t end = EngineClasses::isWordBoundary(code, i) ? numberEnd(code, i) : none;
     if (end == none) {
       i += length;
       continue;

@@ -6,15 +6,21 @@ bool CanonicalText::equal(const std::u16string& a, const std::u16string& b) {
   return Text::canonicallyEqual(a, b);
 }
 
-bool CanonicalText::equal(const std::optional<std::u16string>& a, const std::optional<std::u16string>& b) {
+namespace {
+
+template <class Optional>
+bool equalWhenPresent(const Optional& a, const Optional& b) {
   if (a.has_value() != b.has_value()) return false;
   return !a || Text::canonicallyEqual(*a, *b);
 }
 
-bool CanonicalText::equal(const OptionalText& a, const OptionalText& b) {
-  if (a.has_value() != b.has_value()) return false;
-  return !a || Text::canonicallyEqual(*a, *b);
+}  // namespace
+
+bool CanonicalText::equal(const std::optional<std::u16string>& a, const std::optional<std::u16string>& b) {
+  return equalWhenPresent(a, b);
 }
+
+bool CanonicalText::equal(const OptionalText& a, const OptionalText& b) { return equalWhenPresent(a, b); }
 
 const ExportRun ExportRun::lineBreak = [] {
   ExportRun run;

@@ -90,22 +90,22 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   return writer;
 }
 
-// The page as the reply hands it over: in UTF-8, written without a UTF-16 copy of the whole.
-std::string pageUTF8(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder) {
+// The page written by one of the writer's page calls, after the document is built and the
+// memory the text stages freed is handed back.
+template <class Page>
+Page writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
+                 Page (MarkdownHTMLWriter::*write)(const ExportDocument&) const) {
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   ExportDocument document{PreviewProvider::blocks(std::move(text))};
-  Heap::releaseFreedPages();  // the text stages', before the page grows next to the document
-  return writer.htmlUTF8(document);
+  Heap::releaseFreedPages();
+  return (writer.*write)(document);
 }
 
 }  // namespace
 
 std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
                                      const URL& folder) {
-  MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
-  ExportDocument document{blocks(std::move(text))};
-  Heap::releaseFreedPages();  // the text stages', before the page grows next to the document
-  return writer.html(document);
+  return writtenPage(std::move(text), style, std::move(title), folder, &MarkdownHTMLWriter::html);
 }
 
 // Each stage's input is released as soon as the next stage has its output, so the text is held
@@ -131,7 +131,8 @@ QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& reque
 
   // The page is made now and handed over, not copied, when the host asks for it; it asks once,
   // and a second request is an error rather than an empty page.
-  auto finished = std::make_shared<std::optional<std::string>>(pageUTF8(std::move(text), style, std::move(title), folder));
+  auto finished = std::make_shared<std::optional<std::string>>(
+      writtenPage(std::move(text), style, std::move(title), folder, &MarkdownHTMLWriter::htmlUTF8));
   QLPreviewReply reply(UTType::html, CGSize{900, 1100}, [finished](QLPreviewReply&) {
     if (!*finished) throw std::logic_error("the preview's page was handed over already");
     return *std::exchange(*finished, std::nullopt);
