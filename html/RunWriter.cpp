@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <unordered_map>
 
 #include "html/ElementMerging.hpp"
 #include "html/HTMLEscaping.hpp"
@@ -55,29 +57,79 @@ void appendMath(std::u16string& out, const std::u16string& latex, const Markdown
   out += u"</code>";
 }
 
-void appendStyled(std::u16string& out, const ExportRun& run) {
-  const std::string* target = run.link ? &run.link->absoluteString() : nullptr;
-  bool linked = target && !isBlockedLink(*target);
-  if (linked) {
-    out += u"<a href=\"";
-    appendHref(out, *target);
-    out += u"\">";
-  }
+void appendStyledText(std::u16string& out, const ExportRun& run) {
   for (auto wrap = wraps.rbegin(); wrap != wraps.rend(); ++wrap)
     if (wrap->flag(run)) out += wrap->open;
   HTMLEscaping::append(out, run.text);
   for (const StyleTag& wrap : wraps)
     if (wrap.flag(run)) out += wrap.close;
-  if (linked) out += u"</a>";
 }
 
+// A run's markup without its link, which the caller's a element carries.
 void appendRun(std::u16string& out, const ExportRun& run, const MarkdownHTMLWriter& writer) {
   if (run.isLineBreak) {
     out += u"<br>";
   } else if (run.math) {
     appendMath(out, *run.math, writer);
   } else {
-    appendStyled(out, run);
+    appendStyledText(out, run);
+  }
+}
+
+// The index of the last run of each link. A link's runs are one stretch of the runs, broken only
+// by line breaks and by the runs of a link inside its label, so the whole stretch fits in one a
+// element: an element per run would repeat the href as often as the label changes style.
+class LinkEnds {
+ public:
+  explicit LinkEnds(const ExportRuns& runs) : ends_(table()) {
+    // Clearing visits every bucket: a table grown by one large paragraph is dropped instead.
+    if (ends_.bucket_count() > 1024) std::unordered_map<const void*, std::size_t>().swap(ends_);
+    ends_.clear();
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      if (runs[i].link) ends_[runs[i].link->identity()] = i;
+  }
+
+  std::size_t operator[](const URL& link) const { return ends_.at(link.identity()); }
+
+ private:
+  // Kept per thread, so a document's many paragraphs reuse one table.
+  static std::unordered_map<const void*, std::size_t>& table() {
+    thread_local std::unordered_map<const void*, std::size_t> ends;
+    return ends;
+  }
+  std::unordered_map<const void*, std::size_t>& ends_;
+};
+
+constexpr std::size_t noLink = static_cast<std::size_t>(-1);
+
+// Where the a element opened at runs[i] ends, or noLink when the run opens none: a line break, a
+// blocked link, or a link that is nothing but inline math (math is written without its link).
+std::size_t linkEnd(const ExportRuns& runs, std::size_t i, const LinkEnds& ends) {
+  const ExportRun& run = runs[i];
+  if (!run.link || run.isLineBreak || isBlockedLink(run.link->absoluteString())) return noLink;
+  std::size_t end = ends[*run.link];
+  return run.math && end == i ? noLink : end;
+}
+
+void appendRuns(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
+  std::optional<LinkEnds> ends;
+  std::size_t openUntil = noLink;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const ExportRun& run = runs[i];
+    if (openUntil == noLink && run.link) {
+      if (!ends) ends.emplace(runs);
+      openUntil = linkEnd(runs, i, *ends);
+      if (openUntil != noLink) {
+        out += u"<a href=\"";
+        appendHref(out, run.link->absoluteString());
+        out += u"\">";
+      }
+    }
+    appendRun(out, run, writer);
+    if (openUntil == i) {
+      out += u"</a>";
+      openUntil = noLink;
+    }
   }
 }
 
@@ -85,7 +137,7 @@ void appendRun(std::u16string& out, const ExportRun& run, const MarkdownHTMLWrit
 
 void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
   std::size_t start = out.size();
-  for (const ExportRun& run : runs) appendRun(out, run, writer);
+  appendRuns(out, runs, writer);
   // A closing tag followed by an opening one needs two runs: a run's own text holds no tags.
   if (runs.size() > 1) ElementMerging::mergeAdjacentElements(out, start);
 }

@@ -32,7 +32,11 @@ class URL {
   // This reference resolved against a base URL.
   std::optional<URL> resolved(const URL& base) const;
 
-  bool operator==(const URL& other) const { return shared_->text == other.shared_->text; }
+  // Copies of one URL compare without reading the text: the runs of a long link compare often.
+  bool operator==(const URL& other) const { return shared_ == other.shared_ || shared_->text == other.shared_->text; }
+  // The same for every copy of one parse and different for each parse: the runs of one link
+  // share it, two links to the same place do not.
+  const void* identity() const { return shared_; }
 
  private:
   // Shared: every run of a link's text carries the same URL, and copies must stay cheap. One

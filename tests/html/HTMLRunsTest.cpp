@@ -3,6 +3,7 @@
 #include "PageBuilders.hpp"
 #include "html/ElementMerging.hpp"
 #include "html/RunWriter.hpp"
+#include "markdown/ExportInlineParser.hpp"
 
 namespace {
 
@@ -204,6 +205,44 @@ TEST(HTMLRuns, HrefsNeverCarryRawControls) {
   std::u16string out;
   RunWriter::appendHref(out, "a b\tc\nd\x7f" "e\x01&\"");
   EXPECT_EQ(utf8(out), "a%20b%09c%0Ad%7Fe%01&amp;&quot;");
+}
+
+}  // namespace
+
+namespace {
+
+std::string linkMarkup(std::string_view markdown) {
+  return paragraphOf(ExportInlineParser::parse(u16(markdown)));
+}
+
+TEST(HTMLRuns, TheRunsOfOneLinkShareOneElement) {
+  struct Case {
+    std::string markdown;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"[a](u)", "<a href=\"u\">a</a>"},
+      {"[*a* b](u)", "<a href=\"u\"><em>a</em> b</a>"},
+      {"[*a* b *c*](u) d", "<a href=\"u\"><em>a</em> b <em>c</em></a> d"},
+      {"[**a**__b__](u)", "<a href=\"u\"><strong>ab</strong></a>"},  // the five-tag merge still applies
+      {"[a\u2028b](u)", "<a href=\"u\">a<br>b</a>"},
+      {"[a $x$ b](u)", "<a href=\"u\">a <code class=\"math-source\">x</code> b</a>"},
+      {"[$x$](u)", "<code class=\"math-source\">x</code>"},  // math alone is written without its link
+      {"[a](u)[*b*](u)", "<a href=\"u\">a</a><a href=\"u\"><em>b</em></a>"},  // two links stay two
+      {"[a [b](v) c](u)", "<a href=\"u\">a b c</a>"},  // a page cannot nest links: the outer one wins
+      {"[*a* b](javascript:x)", "<em>a</em> b"},
+      {"[*a* [b](v)](javascript:x)", "<em>a</em> <a href=\"v\">b</a>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(linkMarkup(c.markdown), c.expected) << c.markdown;
+}
+
+TEST(HTMLRuns, ALinkOfManyStylesWritesItsTargetOnce) {
+  const std::string target(10'000, 'u');
+  std::string label;
+  for (int i = 0; i < 1'000; ++i) label += "*a* b ";
+  std::string html = linkMarkup("[" + label + "](" + target + ")");
+  EXPECT_EQ(html.find(target), html.rfind(target));
+  EXPECT_LT(html.size(), label.size() * 3 + target.size());
 }
 
 }  // namespace
