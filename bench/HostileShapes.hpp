@@ -104,6 +104,16 @@ inline std::vector<Shape> all() {
       {"wide-header-above-short-rows", [](std::size_t n) {
          return repeated("|h", n / 8) + "|\n" + repeated("|---", n / 4) + "|\n" + repeated("|\n", n / 2);
        }},
+      {"short-rows-under-wide-headers", [](std::size_t n) {
+         // Small tables whose padding adds up: each pads its bare rows to 128 centred cells.
+         std::string table = repeated("|", 129) + "\n" + repeated("|:---:", 128 * 6) + "|\n" + repeated("|\n", 516 * 2);
+         return repeated(table + "\n", n);
+       }},
+      {"link-label-styles", [](std::size_t n) { return "[" + repeated("*a* b ", n / 2) + "](" + repeated("u", n / 2) + ")\n"; }},
+      {"link-label-breaks", [](std::size_t n) { return "[" + repeated("a<br>", n / 2) + "](" + repeated("u", n / 2) + ")\n"; }},
+      {"links-in-link-label", [](std::size_t n) {
+         return "[" + repeated("x [y](v) ", n / 2) + "](" + repeated("u", n / 2) + ")\n";
+       }},
       {"css-without-brace", [](std::size_t n) { return fenced("css", repeated("a b c > d ", n)); }},
       {"unclosed-block-comments", [](std::size_t n) { return fenced("c", repeated("/* a ", n)); }},
       {"blank-code-lines", [](std::size_t n) { return fenced("c", repeated("\n", n) + "#include <x>"); }},

@@ -42,6 +42,13 @@ void appendCell(std::u16string& out, const CellTags& tags, const ExportTable& ta
   out += tags.close;
 }
 
+// Empty cells at the end of a row, its first cell aside: padding that the parser made looks so.
+std::size_t trailingEmptyCells(const std::vector<ExportRuns>& row) {
+  std::size_t count = 0;
+  while (count + 1 < row.size() && row[row.size() - 1 - count].empty()) ++count;
+  return count;
+}
+
 }  // namespace
 
 void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer,
@@ -53,6 +60,7 @@ void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWri
   const ExportRuns empty;
   for (const auto& row : table.rows) {
     out += u"<tr>"sv;
+    paddingBudget -= std::min(trailingEmptyCells(row), paddingBudget);
     std::size_t padding = std::min(paddedWidth > row.size() ? paddedWidth - row.size() : 0, paddingBudget);
     paddingBudget -= padding;
     std::size_t columns = row.size() + padding;

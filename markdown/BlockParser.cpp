@@ -69,14 +69,14 @@ std::optional<std::u16string_view> quotedContent(std::u16string_view line, bool 
   return std::nullopt;
 }
 
-std::size_t parseQuote(ScratchLines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
+std::size_t parseQuote(ScratchLines lines, std::size_t i, BlockLevel level, std::vector<ExportBlock>& blocks) {
   std::size_t end = i;
   for (; end < lines.size(); ++end) {
     auto content = quotedContent(lines[end], end > i);
     if (!content) break;
     lines[end] = *content;
   }
-  blocks.push_back(ExportBlock::Quote{parseBlocks(lines.subspan(i, end - i), depth + 1)});
+  blocks.push_back(ExportBlock::Quote{parseBlocks(lines.subspan(i, end - i), level.deeper())});
   return end;
 }
 
@@ -95,7 +95,7 @@ std::size_t parseParagraph(Lines lines, std::size_t i, std::vector<ExportBlock>&
 }
 
 // Appends the blocks that begin at line i and returns the index of the first line after them.
-std::size_t parseBlockAt(ScratchLines lines, std::size_t i, int depth, std::vector<ExportBlock>& blocks) {
+std::size_t parseBlockAt(ScratchLines lines, std::size_t i, BlockLevel level, std::vector<ExportBlock>& blocks) {
   std::u16string_view raw = lines[i];
   std::u16string_view t = Text::trimmed(raw);
   if (t.empty()) return i + 1;
@@ -115,14 +115,14 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, int depth, std::vect
     blocks.push_back(ExportBlock::Rule{});
     return i + 1;
   }
-  if (auto table = MarkdownTableParser::parseTableLines(lines.subspan(i))) {
+  if (auto table = MarkdownTableParser::parseTableLines(lines.subspan(i), level.tablePaddingBudget)) {
     blocks.push_back(tableBlock(*table));
     return i + static_cast<std::size_t>(table->consumedLineCount);
   }
-  if (depth < maximumNestingDepth) {
-    if (Graphemes::hasPrefix(t, u">")) return parseQuote(lines, i, depth, blocks);
+  if (level.depth < maximumNestingDepth) {
+    if (Graphemes::hasPrefix(t, u">")) return parseQuote(lines, i, level, blocks);
     if (auto marker = listMarker(raw)) {
-      auto [list, next] = parseList(lines, i, *marker, depth);
+      auto [list, next] = parseList(lines, i, *marker, level);
       blocks.push_back(std::move(list));
       return next;
     }
@@ -132,16 +132,17 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, int depth, std::vect
 
 }  // namespace
 
-std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, int depth) {
+std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, BlockLevel level) {
   std::vector<ExportBlock> blocks;
   std::size_t i = 0;
-  while (i < lines.size()) i = parseBlockAt(lines, i, depth, blocks);
+  while (i < lines.size()) i = parseBlockAt(lines, i, level, blocks);
   return blocks;
 }
 
 std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) {
   std::vector<std::u16string_view> scratch(lines.begin(), lines.end());
-  return parseBlocks(scratch, 0);
+  std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
+  return parseBlocks(scratch, BlockLevel{0, tablePaddingBudget});
 }
 
 }  // namespace ExportMarkdownParser

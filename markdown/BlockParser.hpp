@@ -1,6 +1,7 @@
 // Internal entry of the block parser that carries the nesting depth of quotes and lists.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,18 @@ namespace ExportMarkdownParser {
 // the stack, the bound keeps hostile nesting linear: a line is looked at once per level.
 inline constexpr int maximumNestingDepth = 16;
 
+// Where the parse is: how deep quotes and lists nest around these lines, and what is left of the
+// document's budget of table padding cells (one budget for the whole document, so that many small
+// tables cannot each pad their short rows in full).
+struct BlockLevel {
+  int depth;
+  std::size_t& tablePaddingBudget;
+  BlockLevel deeper() const { return {depth + 1, tablePaddingBudget}; }
+};
+
 // The lines are this level's own copy of the views: a quote or a list item rewrites the lines it
 // has consumed in place (markers and indentation removed) and hands them to the next level, so
 // nesting allocates no lines per level.
-std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, int depth);
+std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, BlockLevel level);
 
 }  // namespace ExportMarkdownParser

@@ -87,7 +87,7 @@ std::optional<ListMarker> listMarker(std::u16string_view line) {
   return orderedMarker(indent.columns, rest);
 }
 
-ExportListItem makeItem(std::span<std::u16string_view> lines, int depth) {
+ExportListItem makeItem(std::span<std::u16string_view> lines, BlockLevel level) {
   ExportListItem item;
   if (lines.empty()) return item;
   std::u16string_view first = Text::trimmed(lines.front());
@@ -99,7 +99,7 @@ ExportListItem makeItem(std::span<std::u16string_view> lines, int depth) {
     lines.front() = Text::trimmed(after);
     break;
   }
-  std::vector<ExportBlock> blocks = parseBlocks(lines, depth + 1);
+  std::vector<ExportBlock> blocks = parseBlocks(lines, level.deeper());
   auto blockIt = blocks.begin();
   if (blockIt != blocks.end()) {
     if (auto* paragraph = std::get_if<ExportBlock::Paragraph>(&blockIt->value)) {
@@ -112,7 +112,7 @@ ExportListItem makeItem(std::span<std::u16string_view> lines, int depth) {
 }
 
 std::pair<ExportBlock, std::size_t> parseList(std::span<std::u16string_view> lines, std::size_t from,
-                                              const ListMarker& firstMarker, int depth) {
+                                              const ListMarker& firstMarker, BlockLevel level) {
   const std::int64_t base = firstMarker.indent;
   ExportBlock::List list{firstMarker.ordered, firstMarker.number, {}};
   std::size_t i = from;
@@ -140,7 +140,7 @@ std::pair<ExportBlock, std::size_t> parseList(std::span<std::u16string_view> lin
       end = i + 1;
     }
     // Blank lines after the item's last line are consumed but belong to no item.
-    list.items.push_back(makeItem(lines.subspan(first, end - first), depth));
+    list.items.push_back(makeItem(lines.subspan(first, end - first), level));
   }
   return {ExportBlock(std::move(list)), i};
 }

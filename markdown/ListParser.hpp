@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "markdown/BlockParser.hpp"
 #include "markdown/ExportDocument.hpp"
 
 namespace ExportMarkdownParser {
@@ -23,14 +24,13 @@ struct ListMarker {
 
 std::optional<ListMarker> listMarker(std::u16string_view line);
 
-// The list that starts at `from` and the index of the first line after it. `depth` is the
-// nesting of quotes and lists around these lines. The lines of each item are rewritten in place
+// The list that starts at `from` and the index of the first line after it, at `level`. The lines of each item are rewritten in place
 // to the item's own lines (see parseBlocks in BlockParser.hpp).
 std::pair<ExportBlock, std::size_t> parseList(std::span<std::u16string_view> lines, std::size_t from,
-                                              const ListMarker& firstMarker, int depth = 0);
+                                              const ListMarker& firstMarker, BlockLevel level);
 
 // One item from its collected lines, the marker's content first; the first line may be rewritten.
-ExportListItem makeItem(std::span<std::u16string_view> lines, int depth = 0);
+ExportListItem makeItem(std::span<std::u16string_view> lines, BlockLevel level);
 
 std::int64_t leadingColumns(std::u16string_view line);
 std::u16string_view removingColumns(std::int64_t columns, std::u16string_view line);

@@ -159,6 +159,12 @@ std::vector<std::u16string> normalized(std::vector<std::u16string> cells, std::s
 }
 
 std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines) {
+  std::size_t budget = maximumPaddingCells;
+  return parseTableLines(lines, budget);
+}
+
+std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines,
+                                                  std::size_t& budget) {
   if (lines.size() < 2 || !mayBeDelimiterRow(lines[1])) return std::nullopt;
   auto headerText = rowText(lines[0]);
   auto delimiterText = rowText(lines[1]);
@@ -183,7 +189,6 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
   table.alignments = std::move(*aligned);
   const std::size_t alignedColumns = std::max(table.alignments.size(), std::min(columns, maximumPaddedColumns));
   table.alignments.resize(alignedColumns, MarkdownTableAlignment::none);
-  std::size_t budget = maximumPaddingCells;
   const std::size_t width = std::min(columns, maximumPaddedColumns);
   for (auto& row : table.rows) {
     const std::size_t missing = width > row.size() ? width - row.size() : 0;

@@ -24,11 +24,17 @@ namespace MarkdownTableParser {
 // multiply every other row of the table; cells that a row really has are always kept.
 inline constexpr std::size_t maximumPaddedColumns = 128;
 
-// Padding cells that one table's body rows may add in all. Short rows cost two bytes of input
-// each, so without a budget a few MB of them padded to even 100 columns make hundreds of millions
-// of cells; rows beyond the budget keep just their own cells, which the page writes the same way.
+// Padding cells that the body rows of a whole document may add in all (the page writer spends
+// the same budget). Short rows cost two bytes of input each, so without a budget a few MB of them
+// padded to even 100 columns make hundreds of millions of cells; a budget per table would still
+// let many small tables multiply the page. Rows beyond the budget keep just their own cells,
+// which the page writes the same way.
 inline constexpr std::size_t maximumPaddingCells = 1 << 16;
 
+// The table that starts at lines[0]; padding spends `paddingBudget`, the document's remaining one.
+std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines,
+                                                  std::size_t& paddingBudget);
+// A table on its own, with a whole budget.
 std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines);
 
 std::optional<std::vector<std::u16string>> cells(std::u16string_view line);

@@ -1,4 +1,5 @@
-// Every hostile shape previews at two sizes without crashing; CTest's timeout catches a hang.
+// Every hostile shape previews at two sizes without crashing, into a page that grows at most
+// linearly with the document; CTest's timeout catches a hang.
 #include <gtest/gtest.h>
 
 #include "bench/HostileShapes.hpp"
@@ -24,10 +25,13 @@ std::vector<Sized> cases() {
 class HostileShape : public ::testing::TestWithParam<Sized> {};
 
 TEST_P(HostileShape, PreviewsWithoutCrashing) {
-  std::u16string text = Text::decodeUTF8Repairing(GetParam().shape.make(GetParam().size));
+  std::string document = GetParam().shape.make(GetParam().size);
+  std::u16string text = Text::decodeUTF8Repairing(document);
   std::u16string page = PreviewProvider::page(text, MarkdownHTMLStyle::fallback(), u"hostile",
                                               URL::fileURL("/nonexistent/", true));
   EXPECT_TRUE(std::u16string_view(page).ends_with(u"</html>\n"));
+  // No images are embedded here, so the page may be at most 100 times the document plus 4 MiB.
+  EXPECT_LE(Text::toUTF8(page).size(), 100 * document.size() + (4u << 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HostileShape, ::testing::ValuesIn(cases()),
