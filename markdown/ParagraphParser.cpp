@@ -28,6 +28,31 @@ ExportBlock paragraph(std::span<const std::u16string_view> lines) {
   return ExportBlock::Paragraph{ExportInlineParser::parse(text)};
 }
 
+// Whether t[i] is the whole character c, not the start of a longer cluster.
+bool isCharacter(std::u16string_view t, std::size_t i, char16_t c) {
+  return t[i] == c && Graphemes::isBoundary(t, i + 1);
+}
+
+// The ")" that closes the "(" at `open`, found as the inline parser finds a link's: a backslash
+// skips the character after it and parentheses nest. npos when there is none.
+std::size_t closingParenthesis(std::u16string_view t, std::size_t open) {
+  std::size_t depth = 0;
+  for (std::size_t i = open; i < t.size();) {
+    if (isCharacter(t, i, u'\\')) {
+      i = i + 1 < t.size() ? Graphemes::nextBoundary(t, i + 1) : t.size();
+      continue;
+    }
+    if (isCharacter(t, i, u'(')) {
+      ++depth;
+    } else if (isCharacter(t, i, u')')) {
+      if (depth == 1) return i;
+      --depth;
+    }
+    i = Graphemes::nextBoundary(t, i);
+  }
+  return std::u16string_view::npos;
+}
+
 }  // namespace
 
 std::vector<ExportBlock> paragraphBlocks(std::span<const std::u16string_view> lines) {
@@ -52,6 +77,9 @@ std::optional<std::pair<std::u16string, std::u16string>> standaloneImage(std::u1
   if (!Graphemes::hasPrefix(t, u"![") || !Graphemes::hasSuffix(t, u")")) return std::nullopt;
   const std::size_t middle = Graphemes::find(t, u"](");
   if (middle == std::u16string_view::npos) return std::nullopt;
+  // The line is one image only when the ")" that closes the destination ends it: in
+  // "![a](x.png) [b](y)" the image ends early and the link after it must stay.
+  if (closingParenthesis(t, middle + 1) != t.size() - 1) return std::nullopt;
   std::u16string_view alt = t.substr(2, middle - 2);
   std::u16string_view inner = t.substr(middle + 2, t.size() - 1 - (middle + 2));
   if (Graphemes::contains(alt, u"[") || Graphemes::contains(alt, u"]")) return std::nullopt;

@@ -14,7 +14,11 @@ TEST(BlockImage, RecognisesLinesThatAreOneImage) {
       {u"![a](b.png) trailing", std::nullopt},
       {u"![a [b]](c.png)", std::nullopt},
       {u"![a](  )", std::nullopt},
-      {u"![a](x)(y)", Image{u"a", u"x)(y"}},
+      {u"![a](x)(y)", std::nullopt},  // the image ends at its own ")"
+      {u"![a](x.png) [b](y)", std::nullopt},
+      {u"![a](x (1).png)", Image{u"a", u"x (1).png"}},
+      {u"![a](x\\).png)", Image{u"a", u"x\\).png"}},
+      {u"![a](x(\u0301).png)", std::nullopt},  // "(" with a mark is another character
       {u"![a]](b)", std::nullopt},
       {u"!\u0301[a](b)", std::nullopt},
       {u"[a](b)", std::nullopt},
