@@ -183,8 +183,7 @@ void InlineScans::buildRuns() {
   for (std::size_t p = n_; p-- > 0;) {
     while (tick > 0 && backticks_[tick - 1] > p) --tick;
     std::size_t step = p + 1;
-    if (c_.key(p) == u'\\') step = p + 2;
-    else if (c_.key(p) == u'`' && tick < backticks_.size()) step = backticks_[tick] + 1;
+    if (c_.key(p) == u'`' && tick < backticks_.size()) step = backticks_[tick] + 1;
     runMaxima_[p] = std::max(runs_[p], runMaxima_[std::min(step, n_)]);
   }
 }
@@ -206,10 +205,10 @@ bool InlineScans::mayCloseCodeSpan(std::size_t start, std::size_t length) {
 
 std::size_t CodeSpanScan::run(std::size_t p) { return std::min(scans_.backtickRun(p), end_ - p); }
 
+// Code-span content is literal, so unlike the other searches these walks give a backslash no
+// meaning: in "`\` and `/`" the first span closes at the second backtick.
 std::size_t CodeSpanScan::step(std::size_t p) const {
-  char16_t k = c_.key(p);
-  if (k == u'\\') return p + 2;
-  if (k == u'`') {
+  if (c_.key(p) == u'`') {
     std::size_t q = p + 1;
     while (q < end_ && c_.key(q) != u'`') ++q;  // a walk passes each gap once
     return q < end_ ? q + 1 : p + 1;
@@ -224,7 +223,7 @@ std::optional<std::optional<std::size_t>> CodeSpanScan::walk(std::size_t start, 
     if (++steps > InlineScans::walkBudget) return std::nullopt;
     if (run(p) >= length) return std::optional<std::size_t>(p);
     if (c_.key(p) != u'`') {
-      p = c_.key(p) == u'\\' ? p + 2 : p + 1;
+      ++p;
       continue;
     }
     std::size_t q = p + 1;
@@ -245,8 +244,7 @@ std::optional<std::size_t> CodeSpanScan::find(std::size_t start, std::size_t len
     std::size_t nextTick = end_;
     for (std::size_t p = end_; p-- > begin_;) {
       std::size_t step = p + 1;
-      if (c_.key(p) == u'\\') step = p + 2;
-      else if (c_.key(p) == u'`' && nextTick < end_) step = nextTick + 1;
+      if (c_.key(p) == u'`' && nextTick < end_) step = nextTick + 1;
       std::size_t ahead = std::min(step, end_);
       maxima_[p - begin_] = std::max(static_cast<std::int32_t>(run(p)), maxima_[ahead - begin_]);
       if (c_.key(p) == u'`') nextTick = p;

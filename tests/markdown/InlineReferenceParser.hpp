@@ -35,7 +35,8 @@ struct Parser {
     std::size_t i = s;
     while (i < n()) {
       if (has(D, i)) return i;
-      if (C[i] == u"\\") i += 2;
+      // Code-span content is literal: a backslash escapes nothing in a search for backticks.
+      if (C[i] == u"\\" && D.find_first_not_of(u'`') != std::u16string::npos) i += 2;
       else if (C[i] == u"`" && D != u"`") {
         std::size_t q = i + 1;
         while (q < n() && C[q] != u"`") ++q;
