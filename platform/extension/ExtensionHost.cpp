@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -35,7 +36,8 @@ constexpr const char* helpText =
     "  FILE        a Markdown file; at most its first 4 MiB (4,194,304 bytes) are read\n"
     "  -o OUT      write the page to OUT (atomically) instead of standard output\n"
     "  -o DIR      write one page per FILE into the existing folder DIR, as NAME.html;\n"
-    "              several files are previewed concurrently\n"
+    "              several files are previewed concurrently; a FILE whose NAME.html an\n"
+    "              earlier FILE already takes is reported and not written\n"
     "  --          end of the options: a FILE after it may begin with \"-\"\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
@@ -71,6 +73,7 @@ struct Invocation {
 struct Job {
   std::string file;
   std::optional<std::string> destination;  // none: standard output
+  bool destinationTaken = false;           // an earlier job writes the same page
 };
 
 std::string absolutePath(const std::string& path) {
@@ -101,6 +104,11 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // One request: ask the principal class for a reply and write its data.
 bool run(const Job& job) {
+  if (job.destinationTaken) {
+    // Two files of one name would race for one page; the earlier FILE keeps it.
+    report(job.file, *job.destination + " is the page of an earlier FILE");
+    return false;
+  }
   auto controller = NSExtensionPrincipalClass();
   try {
     QLPreviewReply reply = controller->providePreview({URL::fileURL(absolutePath(job.file))});
@@ -147,6 +155,7 @@ std::optional<Invocation> parseArguments(int argc, char** argv, bool& help, bool
 std::optional<std::vector<Job>> plan(const Invocation& invocation) {
   if (invocation.files.empty()) return std::nullopt;
   std::vector<Job> jobs;
+  std::set<std::string> destinations;
   bool intoFolder = invocation.output && FileSystem::isDirectory(*invocation.output);
   if (invocation.files.size() > 1 && !intoFolder) return std::nullopt;
   for (const auto& file : invocation.files) {
@@ -154,6 +163,7 @@ std::optional<std::vector<Job>> plan(const Invocation& invocation) {
     if (intoFolder) {
       std::string name = FileSystem::deletingPathExtension(FileSystem::lastPathComponent(file)) + ".html";
       job.destination = FileSystem::appendingPathComponent(*invocation.output, name);
+      job.destinationTaken = !destinations.insert(*job.destination).second;
     }
     jobs.push_back(std::move(job));
   }

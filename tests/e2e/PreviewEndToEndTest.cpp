@@ -41,6 +41,20 @@ TEST_F(PreviewProgram, WritesIntoAFileOrAFolder) {
   EXPECT_FALSE(std::filesystem::exists(folder / "out/missing.html"));
 }
 
+TEST_F(PreviewProgram, NeverOverwritesThePageOfAnEarlierFile) {
+  std::string first = folder.write("a/notes.md", "first"), second = folder.write("b/notes.md", "second");
+  std::string other = folder.write("b/other.md", "other");
+  ::mkdir((folder / "out").c_str(), 0755);
+  auto result = preview({"-o", folder / "out", first, second, other, first});
+  EXPECT_EQ(result.status, 1);
+  std::string taken = ": " + (folder / "out/notes.html") + " is the page of an earlier FILE\n";
+  // The files are previewed concurrently, so the two reports may come in either order.
+  std::string secondReport = "QuorvelPreview: " + second + taken, firstReport = "QuorvelPreview: " + first + taken;
+  EXPECT_TRUE(result.err == secondReport + firstReport || result.err == firstReport + secondReport) << result.err;
+  EXPECT_NE(readFile(folder / "out/notes.html").find("first"), std::string::npos);
+  EXPECT_NE(readFile(folder / "out/other.html").find("other"), std::string::npos);
+}
+
 TEST_F(PreviewProgram, ReportsUnreadableFiles) {
   std::string locked = folder.write("locked.md", "secret");
   ::chmod(locked.c_str(), 0);
