@@ -1,0 +1,20 @@
+// Mermaid source to a diagram of one of the drawn kinds, or why there is none.
+#pragma once
+
+#include <string_view>
+#include <variant>
+
+#include "diagram/MermaidDiagram.hpp"
+#include "diagram/MermaidParseError.hpp"
+
+namespace MermaidParser {
+
+// Mermaid's default limits, and ours for what Mermaid leaves open.
+inline constexpr std::size_t maximumSourceLength = 50'000;
+inline constexpr std::size_t maximumEdges = 500;
+inline constexpr std::size_t maximumElements = 2'000;  // nodes, participants or messages
+inline constexpr std::size_t maximumNesting = 32;
+
+std::variant<MermaidDiagram, MermaidParseError> parse(std::u16string_view source);
+
+}  // namespace MermaidParser

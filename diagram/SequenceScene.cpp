@@ -1,0 +1,7 @@
+#include "diagram/SequenceScene.hpp"
+
+namespace SequenceScene {
+
+MermaidScene scene(const MermaidSequence& sequence) { return {}; }
+
+}  // namespace SequenceScene
