@@ -1,6 +1,7 @@
 # Installation the Linux way, and a Debian package of it (cpack -G DEB):
 #   bin/QuorvelPreview, bin/quorvel-dock, bin/quorvel-preview-open
 #   <libdir>/quorvel/libQuorvelAppKit.so        the desktop services shared by the Dock and the plug-in
+#   <libdir>/quorvel/QuorvelDiagrams.so         the diagram renderer, opened by QuorvelPreview --diagrams
 #   <libdir>/quorvel/Quorvel.app/...            the host application's layout with the plug-in
 #   share/man/man1/{QuorvelPreview,quorvel-dock}.1.gz
 #   share/applications/quorvel-preview.desktop  "Preview with Quorvel" for Markdown files
@@ -13,6 +14,7 @@ set(QUORVEL_INSTALL_APP_DIR ${QUORVEL_INSTALL_PRIVATE_DIR}/Quorvel.app)
 set(installed_plugin ${QUORVEL_INSTALL_APP_DIR}/Contents/PlugIns/QuorvelDockIconPlugin.docktileplugin)
 
 install(TARGETS QuorvelPreview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS QuorvelDiagrams LIBRARY DESTINATION ${QUORVEL_INSTALL_PRIVATE_DIR})
 
 if(TARGET quorvel-dock AND TARGET QuorvelDockIconPlugin)
   # The Dock stand-in built in the tree defaults to the tree's bundle; the installed one is the same
@@ -75,5 +77,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${QUORVEL_INSTALL_PRIVATE_DIR})
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Diagram labels are measured for DejaVu Sans, the font the drawn diagrams name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -190,7 +190,7 @@ std::optional<MermaidScene> scene(const MermaidGraph& graph) {
       CGSize text = MermaidTextMetrics::size(edge.lines);
       laid.label = CGSize{text.width + 2 * edgeLabelPadding, text.height + 2 * edgeLabelPadding};
     }
-    laid.constraint = !edge.noteLink;
+    laid.beside = edge.noteLink;
     input.edges.push_back(laid);
     drawnEdges.push_back(i);
   }

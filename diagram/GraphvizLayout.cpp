@@ -142,7 +142,7 @@ std::optional<GraphvizLayout> GraphvizLayout::layout(const Input& input) {
     if (edge.label) setLabel(g, e, AGEDGE, spacer(*edge.label));
     if (edge.fromCluster) set(e, "ltail", "cluster_" + std::to_string(edge.from));
     if (edge.toCluster) set(e, "lhead", "cluster_" + std::to_string(edge.to));
-    if (!edge.constraint) set(e, "constraint", "false");
+    if (edge.beside) set(e, "minlen", "0");
     edges.push_back(e);
   }
   if (gvLayout(context(), g, "dot") != 0) return std::nullopt;

@@ -23,7 +23,7 @@ struct GraphvizLayout {
       bool fromCluster = false;
       bool toCluster = false;
       std::optional<CGSize> label;
-      bool constraint = true;
+      bool beside = false;  // may share its tail's rank, as a note beside its state
     };
     struct Cluster {
       int parent = -1;

@@ -78,7 +78,9 @@ class Writer {
   explicit Writer(std::u16string& out) : out_(out) {}
 
   void fillAndStroke(const MermaidPaint& fill, const MermaidPaint& stroke, CGFloat width, bool dashed) {
-    out_ += u" fill=\"" + paint(fill) + u"\"";
+    // An unfilled closed shape is transparent rather than none, so it still holds its text.
+    bool none = fill == MermaidPaint(MermaidPaint::Role::none);
+    out_ += u" fill=\"" + (none ? std::u16string(u"transparent") : paint(fill)) + u"\"";
     if (alpha(fill) < 1) out_ += u" fill-opacity=\"" + number(alpha(fill)) + u"\"";
     out_ += u" stroke=\"" + paint(stroke) + u"\" stroke-width=\"" + number(width) + u"\"";
     if (dashed) out_ += u" stroke-dasharray=\"5 4\"";

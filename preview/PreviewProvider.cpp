@@ -10,6 +10,7 @@
 #include "markdown/MarkdownFrontMatterParser.hpp"
 #include "platform/FileSystem.hpp"
 #include "platform/Heap.hpp"
+#include "platform/PreviewAdditions.hpp"
 #include "platform/Text.hpp"
 #include "preview/QuickLookPreviewSettings.hpp"
 
@@ -87,6 +88,7 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   writer.maximumEmbeddedImageBytes = PreviewProvider::maximumEmbeddedImageBytes;
   writer.allowedImageRootURL = folder;
   writer.sourceLengthHint = sourceLength;
+  writer.renderDiagram = PreviewAdditions::shared().renderDiagram;
   return writer;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/FileSystem.hpp"
+#include "platform/extension/DiagramModule.hpp"
 #include "platform/QuickLook.hpp"
 
 #ifndef QUORVEL_VERSION
@@ -25,11 +26,12 @@ namespace {
 
 constexpr const char* programName = "QuorvelPreview";
 
-constexpr const char* usageLine = "usage: QuorvelPreview [-o OUT] FILE | QuorvelPreview -o DIR FILE...";
+constexpr const char* usageLine =
+    "usage: QuorvelPreview [--diagrams] [-o OUT] FILE | QuorvelPreview [--diagrams] -o DIR FILE...";
 
 constexpr const char* helpText =
-    "usage: QuorvelPreview [-o OUT] FILE\n"
-    "       QuorvelPreview -o DIR FILE...\n"
+    "usage: QuorvelPreview [--diagrams] [-o OUT] FILE\n"
+    "       QuorvelPreview [--diagrams] -o DIR FILE...\n"
     "\n"
     "Turns Markdown files into self-contained HTML pages.\n"
     "\n"
@@ -38,6 +40,9 @@ constexpr const char* helpText =
     "  -o DIR      write one page per FILE into the existing folder DIR, as NAME.html;\n"
     "              several files are previewed concurrently; a FILE whose NAME.html an\n"
     "              earlier FILE already takes is reported and not written\n"
+    "  --diagrams  draw Mermaid diagrams (flowchart/graph, sequenceDiagram, stateDiagram)\n"
+    "              as inline SVG in the page's colours; other kinds, invalid sources and\n"
+    "              sources over 50,000 characters or 500 edges stay code blocks\n"
     "  --          end of the options: a FILE after it may begin with \"-\"\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
@@ -67,6 +72,7 @@ constexpr const char* helpText =
 
 struct Invocation {
   std::optional<std::string> output;
+  bool diagrams = false;
   std::vector<std::string> files;
 };
 
@@ -140,6 +146,8 @@ std::optional<Invocation> parseArguments(int argc, char** argv, bool& help, bool
       help = true;
     } else if (!optionsEnded && argument == "--version") {
       version = true;
+    } else if (!optionsEnded && argument == "--diagrams") {
+      invocation.diagrams = true;
     } else if (!optionsEnded && (argument == "-o" || argument == "--output")) {
       if (i + 1 >= argc || invocation.output) return std::nullopt;
       invocation.output = argv[++i];
@@ -205,6 +213,12 @@ int NSExtensionMain(int argc, char** argv) {
   if (!jobs) {
     std::fprintf(stderr, "%s\n", usageLine);
     return 2;
+  }
+  if (invocation->diagrams) {
+    if (auto failure = DiagramModule::load()) {
+      std::fprintf(stderr, "%s: --diagrams: %s\n", programName, failure->c_str());
+      return 1;
+    }
   }
   return runAll(*jobs) ? 0 : 1;
 }

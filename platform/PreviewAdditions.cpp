@@ -1,0 +1,6 @@
+#include "platform/PreviewAdditions.hpp"
+
+PreviewAdditions& PreviewAdditions::shared() {
+  static PreviewAdditions additions;
+  return additions;
+}

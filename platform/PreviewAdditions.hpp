@@ -1,0 +1,14 @@
+// Renderers that the host's command line adds to every page. Set once by the host before the
+// first request and only read afterwards, so the worker threads share them without locking.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+struct PreviewAdditions {
+  // Mermaid source in, ready-made markup out; empty unless the host was asked for diagrams.
+  std::function<std::optional<std::u16string>(const std::u16string& source)> renderDiagram;
+
+  static PreviewAdditions& shared();
+};
