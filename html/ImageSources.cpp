@@ -136,6 +136,14 @@ std::optional<std::uint64_t> ImageEmbedding::embeddingLimit() const {
   return std::min(static_cast<std::uint64_t>(writer_.maximumEmbeddedImageBytes), remaining_);
 }
 
+std::optional<std::string> ImageEmbedding::read(const std::string& resolvedPath, std::size_t limit) const {
+  if (!allowedRoot_) return FileSystem::readRegularFile(resolvedPath, limit);
+  // Opened below the allowed folder, not by path: a link swapped after the check above cannot
+  // make the page embed a file outside the folder.
+  if (!resolvedPath.starts_with(*allowedRoot_)) return std::nullopt;
+  return FileSystem::readRegularFileBeneath(*allowedRoot_, std::string_view(resolvedPath).substr(allowedRoot_->size()), limit);
+}
+
 bool ImageEmbedding::appendEmbedded(const URL& file) {
   std::optional<std::uint64_t> limit = embeddingLimit();
   if (!limit) return false;
@@ -153,7 +161,7 @@ bool ImageEmbedding::appendEmbedded(const URL& file) {
     remaining_ -= earlier.bytes;
     return true;
   }
-  std::optional<std::string> bytes = FileSystem::readRegularFile(path, static_cast<std::size_t>(*limit));
+  std::optional<std::string> bytes = read(path, static_cast<std::size_t>(*limit));
   if (!bytes) return false;
   std::size_t offset = page_.size();
   page_ += u"data:";

@@ -53,6 +53,7 @@ class ImageEmbedding {
 
   std::optional<URL> allowedLocalFile(std::u16string_view reference) const;
   bool appendEmbedded(const URL& file);
+  std::optional<std::string> read(const std::string& resolvedPath, std::size_t limit) const;
   std::optional<std::uint64_t> embeddingLimit() const;
 
   const MarkdownHTMLWriter& writer_;

@@ -79,6 +79,11 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   Descriptor d(fd);
+  return readRegularFile(fd, maxBytes);
+}
+
+std::optional<std::string> readRegularFile(int fd, std::size_t maxBytes) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);  // named in errors only
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return std::nullopt;

@@ -20,6 +20,21 @@ std::string readWhole(const std::string& path);
 // most maxBytes; opens without blocking and never reads past maxBytes + 1 bytes.
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes);
 
+// Reads from an open descriptor as readRegularFile does from a path.
+std::optional<std::string> readRegularFile(int fd, std::size_t maxBytes);
+
+// How a path below a folder is resolved: by the kernel (openat2 with RESOLVE_BENEATH, falling
+// back to the walk when the kernel lacks it), or always by the walk (for tests).
+enum class BeneathResolution { kernel, walk };
+
+// Reads the regular file at `relativePath` below `folder` as readRegularFile does, but never
+// leaves the folder whatever the links on the way and however they change meanwhile: the file
+// is opened relative to a descriptor of the folder, symbolic links are followed only while they
+// stay below it, and the file read is the file opened. Absolute paths and links are refused.
+std::optional<std::string> readRegularFileBeneath(const std::string& folder, std::string_view relativePath,
+                                                  std::size_t maxBytes,
+                                                  BeneathResolution resolution = BeneathResolution::kernel);
+
 // Writes through a temporary file in the target's folder, flushed and renamed over the target,
 // so readers see the old or the new contents, never a torn file.
 void writeAtomically(const std::string& path, std::string_view bytes, bool createFolders = false);

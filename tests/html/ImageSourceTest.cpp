@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "PageBuilders.hpp"
 #include "html/ImageSources.hpp"
@@ -192,6 +194,28 @@ TEST_F(ImageSource, PageBudgetIs64MiB) {
   EXPECT_EQ(embedded, 1u);
   EXPECT_NE(page.find(linked), std::u16string::npos);
   EXPECT_NE(page.find(linked, page.find(linked) + 1), std::u16string::npos);
+}
+
+// The file read is the file checked: a link swapped between the check and the read, again and
+// again, never makes a page embed the file outside the folder.
+TEST_F(ImageSource, ALinkSwappedDuringPreviewsNeverEmbedsAFileOutside) {
+  const std::string flip = docs + "/flip.png", spare = docs + "/flip.tmp";
+  std::filesystem::create_symlink("a.png", flip);
+  std::atomic<bool> done{false};
+  std::thread flipper([&] {
+    for (bool out = true; !done; out = !out) {
+      std::error_code ignored;
+      std::filesystem::remove(spare, ignored);
+      std::filesystem::create_symlink(out ? root / "outside.png" : std::string("a.png"), spare, ignored);
+      std::filesystem::rename(spare, flip, ignored);  // atomic: flip.png is always a link
+    }
+  });
+  const std::string outside = dataURL("image/png", "OUTSIDE");
+  std::size_t embeddedOutside = 0;
+  for (int i = 0; i < 1000; ++i) embeddedOutside += source(writer(), "flip.png") == outside;
+  done = true;
+  flipper.join();
+  EXPECT_EQ(embeddedOutside, 0u);
 }
 
 TEST_F(ImageSource, ImageTagEscapesEveryValue) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "platform/FileSystem.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -45,6 +47,63 @@ TEST(FileSystemReading, RegularFileReadRefusesEverythingElse) {
   EXPECT_FALSE(FileSystem::readRegularFile(folder / "zero", 100));
   ASSERT_EQ(::symlink(small.c_str(), (folder / "link").c_str()), 0);
   EXPECT_EQ(FileSystem::readRegularFile(folder / "link", 100), "{}");
+}
+
+// Both resolutions, the kernel's and the walk of kernels without openat2, confine alike.
+TEST(FileSystemReading, ReadingBeneathAFolderNeverLeavesIt) {
+  TemporaryFolder root;
+  std::string docs = root / "docs";
+  root.write("docs/a.png", "inside");
+  root.write("docs/sub/b.png", "deeper");
+  root.write("outside.png", "OUTSIDE");
+  auto link = [&](const std::string& target, const std::string& name) {
+    ASSERT_EQ(::symlink(target.c_str(), (docs + "/" + name).c_str()), 0) << name;
+  };
+  link("a.png", "in.png");
+  link("sub/../a.png", "in-through-parent.png");
+  link("sub", "subdir");
+  link("../a.png", "sub/up.png");
+  link("../outside.png", "out.png");
+  link("../../outside.png", "sub/out.png");
+  link(root / "outside.png", "absolute-out.png");
+  link(docs + "/a.png", "absolute-in.png");
+  link("loop", "loop");
+  link("/proc/self/root" + root.path() + "/outside.png", "magic.png");
+  ASSERT_EQ(::mkfifo((docs + "/fifo.png").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {"a.png", "inside"},
+      {"./sub/../a.png", "inside"},
+      {"sub/b.png", "deeper"},
+      {"in.png", "inside"},
+      {"in-through-parent.png", "inside"},
+      {"subdir/b.png", "deeper"},
+      {"subdir/up.png", "inside"},
+      {"sub/up.png", "inside"},
+      {"../outside.png", std::nullopt},
+      {"sub/../../outside.png", std::nullopt},
+      {"out.png", std::nullopt},
+      {"sub/out.png", std::nullopt},
+      {"absolute-out.png", std::nullopt},
+      {"absolute-in.png", std::nullopt},  // an absolute link is refused even when it points inside
+      {"magic.png", std::nullopt},
+      {"loop", std::nullopt},
+      {"fifo.png", std::nullopt},
+      {"sub", std::nullopt},
+      {"a.png/x", std::nullopt},
+      {"", std::nullopt},
+      {root / "outside.png", std::nullopt},
+  };
+  for (auto resolution : {FileSystem::BeneathResolution::kernel, FileSystem::BeneathResolution::walk}) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(FileSystem::readRegularFileBeneath(docs, c.path, 100, resolution), c.read)
+          << c.path << (resolution == FileSystem::BeneathResolution::walk ? " (walk)" : "");
+    }
+    EXPECT_FALSE(FileSystem::readRegularFileBeneath(docs, "a.png", 5, resolution));  // too large
+  }
 }
 
 TEST(FileSystemWriting, AtomicWriteReplacesAndCreatesFolders) {
