@@ -25,11 +25,13 @@ if(TARGET quorvel-dock AND TARGET QuorvelDockIconPlugin)
   if(NOT dock_definitions)
     set(dock_definitions "")
   endif()
-  list(FILTER dock_definitions EXCLUDE REGEX "^QUORVEL_DEFAULT_PLUGIN=")
+  list(FILTER dock_definitions EXCLUDE REGEX "^QUORVEL_(DEFAULT_PLUGIN|STANDARD_ICON_THEME)=")
   add_executable(quorvel-dock-installed ${dock_sources})
   target_link_libraries(quorvel-dock-installed PRIVATE ${dock_libraries})
+  target_include_directories(quorvel-dock-installed PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(quorvel-dock-installed PRIVATE ${dock_definitions}
-    QUORVEL_DEFAULT_PLUGIN="${CMAKE_INSTALL_PREFIX}/${installed_plugin}")
+    QUORVEL_DEFAULT_PLUGIN="${CMAKE_INSTALL_PREFIX}/${installed_plugin}"
+    QUORVEL_STANDARD_ICON_THEME="${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor")
   set_target_properties(quorvel-dock-installed PROPERTIES
     OUTPUT_NAME quorvel-dock RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/installed-bin)
   add_dependencies(quorvel-dock-installed QuorvelApp)

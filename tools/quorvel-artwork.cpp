@@ -1,6 +1,9 @@
 // Draws the Dock icon artwork: the shape mask and, for each of the four artwork variants, the
 // overlay drawn over the tint, the shadow region and the untinted original.
 //   quorvel-artwork [--size N] OUTPUT_FOLDER
+// or the application's standard icon (the current artwork's light original) in an icon theme,
+// drawn at each size rather than scaled, as <N>x<N>/apps/NAME.png:
+//   quorvel-artwork --icon NAME THEME_FOLDER
 #include <cairo.h>
 
 #include <algorithm>
@@ -239,6 +242,27 @@ bool save(const Canvas& canvas, const std::string& folder, const std::string& na
   return true;
 }
 
+// The sizes an icon theme is looked up in; docks pick the folder of the size they draw.
+constexpr std::array<int, 9> iconSizes{16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+bool drawStandardIcon(const std::string& name, const std::string& theme) {
+  bool ok = true;
+  for (int size : iconSizes) {
+    Canvas mask(size), overlay(size), shadow(size), original(size);
+    drawMask(mask.cr);
+    drawOverlay(overlay.cr, variants[0]);
+    drawShadow(shadow.cr, variants[0]);
+    cairo_surface_flush(mask.surface);
+    cairo_surface_flush(overlay.surface);
+    cairo_surface_flush(shadow.surface);
+    drawOriginal(original.cr, variants[0], overlay.surface, shadow.surface, mask.surface, size / 1024.0);
+    std::string folder = theme + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    FileSystem::createDirectories(folder);
+    ok = save(original, folder, name) && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,7 +270,9 @@ int main(int argc, char** argv) {
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
-    if (argument == "--size" && i + 1 < argc) {
+    if (argument == "--icon" && i + 2 < argc) {
+      return drawStandardIcon(argv[i + 1], argv[i + 2]) ? 0 : 1;
+    } else if (argument == "--size" && i + 1 < argc) {
       size = std::atoi(argv[++i]);
     } else if (argument == "--help") {
       std::puts("usage: quorvel-artwork [--size N] OUTPUT_FOLDER");

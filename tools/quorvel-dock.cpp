@@ -1,12 +1,16 @@
 // The Dock, as far as one application's tile goes: loads a Dock tile plug-in bundle, creates its
 // principal class, hands it the tile and runs the main loop, writing the tile's picture to a PNG
-// file every time the tile is redisplayed.
+// file, or publishing it as the application's icon on the desktop, every time the tile is
+// redisplayed. `set` and `get` change and show the icon settings the plug-in reads.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/FileSystem.hpp"
 #include "platform/appkit/Graphics.hpp"
@@ -14,18 +18,34 @@
 #include "platform/appkit/NSDockTile.hpp"
 #include "platform/appkit/NSObject.hpp"
 #include "platform/appkit/RunLoop.hpp"
+#include "platform/appkit/DesktopPortal.hpp"
+#include "platform/appkit/DistributedNotificationBus.hpp"
+#include "tools/DockHost.hpp"
+#include "tools/DockIconPublisher.hpp"
+#include "tools/DockLock.hpp"
+#include "tools/DockSettingsCommand.hpp"
+#include "tools/DockStandardIcon.hpp"
 
 namespace {
 
 constexpr const char* usage =
     "usage: quorvel-dock [options] [PLUGIN_BUNDLE]\n"
-    "Loads a Dock tile plug-in (default: the one the build made), hands it a tile and writes the\n"
-    "tile's picture to a PNG file each time the tile is redisplayed.\n"
+    "       quorvel-dock set (--light RRGGBB --dark RRGGBB | --accent | --original)\n"
+    "                        [--classic | --current] [PLUGIN_BUNDLE]\n"
+    "       quorvel-dock get [PLUGIN_BUNDLE]\n"
+    "Loads a Dock tile plug-in (default: the one built or installed with\n"
+    "it), hands it a tile and writes\n"
+    "the tile's picture to a PNG file each time the tile is redisplayed.\n"
+    "  --publish      publish the picture as the application's icon on the desktop instead\n"
+    "                 (in $XDG_DATA_HOME/icons/hicolor and $XDG_DATA_HOME/quorvel); one per user\n"
     "  --output FILE  where the picture goes (default: dock-tile.png)\n"
     "  --size N       tile size in pixels, 16 to 1024 (default: 128)\n"
     "  --seconds S    run for S seconds (default: until interrupted; with --once, 10)\n"
     "  --once         exit after the first redisplay; status 1 if none came in time\n"
-    "  --help         show this text\n";
+    "  --help         show this text\n"
+    "set writes the icon settings (--light/--dark: these colours; --accent: the desktop's accent;\n"
+    "--original: the untinted icon; --classic/--current: the artwork) and tells the Dock; get shows\n"
+    "them.\n";
 
 struct Options {
   std::string bundle = QUORVEL_DEFAULT_PLUGIN;
@@ -33,6 +53,7 @@ struct Options {
   int size = 128;
   std::optional<double> seconds;
   bool once = false;
+  bool publish = false;
 };
 
 std::optional<Options> parse(int argc, char** argv, bool& help) {
@@ -49,6 +70,8 @@ std::optional<Options> parse(int argc, char** argv, bool& help) {
       return options;
     } else if (argument == "--once") {
       options.once = true;
+    } else if (argument == "--publish") {
+      options.publish = true;
     } else if (argument == "--output") {
       auto v = value();
       if (!v || v->empty()) return std::nullopt;
@@ -75,44 +98,11 @@ std::optional<Options> parse(int argc, char** argv, bool& help) {
   return options;
 }
 
-// The standard application icon: a plain tile with a generic application mark.
-void drawStandardIcon(CGContext& context, double size) {
-  cairo_t* cr = context.cairo();
-  double inset = size * 0.1, side = size - 2 * inset, radius = side * 0.225;
-  cairo_new_path(cr);
-  cairo_arc(cr, inset + side - radius, inset + side - radius, radius, 0, M_PI / 2);
-  cairo_arc(cr, inset + radius, inset + side - radius, radius, M_PI / 2, M_PI);
-  cairo_arc(cr, inset + radius, inset + radius, radius, M_PI, 3 * M_PI / 2);
-  cairo_arc(cr, inset + side - radius, inset + radius, radius, 3 * M_PI / 2, 2 * M_PI);
-  cairo_close_path(cr);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, inset + side, 0, inset);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 0.93, 0.93, 0.95);
-  cairo_pattern_add_color_stop_rgb(fill, 1, 0.74, 0.75, 0.78);
-  cairo_set_source(cr, fill);
-  cairo_fill(cr);
-  cairo_pattern_destroy(fill);
-  // Four small squares: the generic mark of an application.
-  double cell = side * 0.2, gap = side * 0.07, origin = size / 2 - cell - gap / 2;
-  cairo_set_source_rgb(cr, 0.45, 0.46, 0.5);
-  for (int row = 0; row < 2; ++row) {
-    for (int column = 0; column < 2; ++column) {
-      double x = origin + column * (cell + gap), y = origin + row * (cell + gap), r = cell * 0.2;
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, x + cell - r, y + r, r, -M_PI / 2, 0);
-      cairo_arc(cr, x + cell - r, y + cell - r, r, 0, M_PI / 2);
-      cairo_arc(cr, x + r, y + cell - r, r, M_PI / 2, M_PI);
-      cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-      cairo_close_path(cr);
-    }
-  }
-  cairo_fill(cr);
-}
-
 bool writePicture(const NSDockTile& tile, int size, const std::string& output) {
   CGBitmapCanvas canvas(size, size);
   if (!canvas.isValid()) return false;
   cairo_scale(canvas.context().cairo(), size / tile.size().width, size / tile.size().height);
-  if (!tile.drawContent(canvas.context())) drawStandardIcon(canvas.context(), tile.size().width);
+  if (!tile.drawContent(canvas.context())) DockStandardIcon::draw(canvas.context(), tile.size().width);
   auto png = canvas.pngData();
   if (!png) return false;
   try {
@@ -124,9 +114,45 @@ bool writePicture(const NSDockTile& tile, int size, const std::string& output) {
   return true;
 }
 
+// `set` and `get`: the last argument may name the plug-in bundle, whose host decides the place.
+int settingsCommand(const std::string& command, std::vector<std::string> arguments) {
+  std::string bundlePath = QUORVEL_DEFAULT_PLUGIN;
+  if (!arguments.empty() && !arguments.back().starts_with("-") &&
+      (arguments.size() < 2 || (arguments[arguments.size() - 2] != "--light" && arguments[arguments.size() - 2] != "--dark"))) {
+    bundlePath = arguments.back();
+    arguments.pop_back();
+  }
+  auto bundle = NSBundle::bundleWithPath(bundlePath);
+  auto host = bundle ? DockHost::of(*bundle) : std::nullopt;
+  if (!host) {
+    std::fprintf(stderr, "quorvel-dock %s: %s: no plug-in bundle inside a host application\n", command.c_str(),
+                 bundlePath.c_str());
+    return 1;
+  }
+  return command == "set" ? DockSettingsCommand::set(*host, arguments) : DockSettingsCommand::get(*host, arguments);
+}
+
+// The tile's picture as a PNG file, or published on the desktop.
+std::optional<std::function<bool(const NSDockTile&)>> pictureWriter(const Options& options, const NSBundle& bundle) {
+  if (!options.publish)
+    return [&options](const NSDockTile& tile) { return writePicture(tile, options.size, options.output); };
+  auto host = DockHost::of(bundle);
+  auto dataHome = DockIconPublisher::dataHome();
+  if (!host || !dataHome) {
+    std::fputs(host ? "quorvel-dock: neither XDG_DATA_HOME nor HOME is set\n"
+                    : "quorvel-dock: the plug-in bundle is not inside a host application\n",
+               stderr);
+    return std::nullopt;
+  }
+  auto publisher = std::make_shared<DockIconPublisher>(*dataHome, host->bundleIdentifier, QUORVEL_STANDARD_ICON_THEME);
+  return [publisher](const NSDockTile& tile) { return publisher->publish(tile); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && (std::string(argv[1]) == "set" || std::string(argv[1]) == "get"))
+    return settingsCommand(argv[1], std::vector<std::string>(argv + 2, argv + argc));
   bool help = false;
   auto options = parse(argc, argv, help);
   if (help) {
@@ -137,11 +163,20 @@ int main(int argc, char** argv) {
     std::fputs(usage, stderr);
     return 2;
   }
+  if (options->publish) {
+    std::string lockPath;
+    if (DockLock::acquire(lockPath) == DockLock::Result::heldByAnother) {
+      std::fprintf(stderr, "quorvel-dock: another Dock is running for this user (%s)\n", lockPath.c_str());
+      return 1;
+    }
+  }
   auto bundle = NSBundle::bundleWithPath(options->bundle);
   if (!bundle) {
     std::fprintf(stderr, "quorvel-dock: %s: no such plug-in bundle\n", options->bundle.c_str());
     return 1;
   }
+  auto writer = pictureWriter(*options, *bundle);
+  if (!writer) return 1;
   auto object = bundle->instantiatePrincipalClass();
   auto plugin = std::dynamic_pointer_cast<NSDockTilePlugIn>(object);
   if (!plugin) {
@@ -150,12 +185,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto tile = std::make_shared<NSDockTile>(NSSize{static_cast<double>(options->size), static_cast<double>(options->size)});
+  // The desktop's appearance and other processes' notifications, when there is a session bus.
+  // The first tile should already show the desktop's appearance, so the portal gets a moment.
+  DistributedNotificationBus::connect();
+  DesktopPortal::connect();
+  DesktopPortal::waitForFirstReading(std::chrono::milliseconds(500));
+
+  double tileSize = options->publish ? DockIconPublisher::sizes.back() : options->size;
+  auto tile = std::make_shared<NSDockTile>(NSSize{tileSize, tileSize});
   std::size_t written = 0;
   bool failed = false;
   tile->setDisplayHandler([&](NSDockTile& t) {
-    if (writePicture(t, options->size, options->output)) ++written;
-    else failed = true;
+    // A published icon that could not be written is tried again at the next change.
+    if ((*writer)(t)) ++written;
+    else if (!options->publish) failed = true;
     if (options->once || failed) NSRunLoop::main().stop();
   });
   plugin->setDockTile(tile);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/FileSystem.hpp"
+#include "platform/appkit/DesktopAppearance.hpp"
 #include "platform/appkit/UserDatabase.hpp"
 
 namespace {
@@ -23,7 +24,8 @@ class GlobalDomain {
     std::lock_guard guard(lock_);
     if (!loaded_) load();
     auto found = values_.find(key);
-    if (found == values_.end()) return std::nullopt;
+    // A key the file sets wins; the desktop fills in the rest.
+    if (found == values_.end()) return DesktopAppearanceStore::shared().current().preferenceValue(key);
     return found->second;
   }
 

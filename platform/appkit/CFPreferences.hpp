@@ -1,7 +1,8 @@
 // The user's preference store. Only the global domain of the current user on any host exists
 // here; it is the property list <home>/Library/Preferences/.GlobalPreferences.plist, <home> being
 // the real user's home from the user database. Values are cached in the process until the domain
-// is synchronised, which reads the file again.
+// is synchronised, which reads the file again. Keys the file does not set may come from the
+// desktop's appearance (DesktopAppearance), which is always current.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/appkit/CFPreferences.hpp"
+#include "platform/appkit/DesktopAppearance.hpp"
 
 namespace {
 
@@ -27,10 +28,11 @@ constexpr std::array<AccentValues, 8> accents{{
 }};
 constexpr std::int64_t defaultAccent = 4;
 
+// The accent the preferences file chooses; none when it chooses none.
 std::optional<std::int64_t> chosenAccent() {
   auto value = CFPreferencesCopyValue("AppleAccentColor", kCFPreferencesAnyApplication, kCFPreferencesCurrentUser,
                                       kCFPreferencesAnyHost);
-  if (!value) return defaultAccent;
+  if (!value) return std::nullopt;
   if (auto number = std::get_if<std::int64_t>(&*value)) return *number;
   return defaultAccent;
 }
@@ -69,6 +71,12 @@ std::optional<NSColor> NSColor::colorUsingColorSpace(const NSColorSpace& space) 
   if (space != NSColorSpace::sRGBColorSpace()) return std::nullopt;
   if (kind_ == Kind::sRGB) return *this;
   auto number = chosenAccent();
+  if (!number) {
+    // The desktop's accent has one value for both appearances.
+    if (auto desktop = DesktopAppearanceStore::shared().current().accent())
+      return colorWithSRGBRed((*desktop)[0], (*desktop)[1], (*desktop)[2], 1);
+    number = defaultAccent;
+  }
   bool dark = NSAppearance::currentDrawingAppearance().isDark();
   for (const auto& accent : accents) {
     if (accent.number != number) continue;

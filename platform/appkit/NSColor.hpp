@@ -1,7 +1,7 @@
 // Colours and named appearances. The control accent colour is dynamic: it resolves, when it is
 // converted, for the current drawing appearance and the accent chosen in the global preferences
 // ("AppleAccentColor": -1 graphite, 0 red, 1 orange, 2 yellow, 3 green, 4 blue, 5 purple,
-// 6 pink; absent, or not a number, means blue). An accent number outside that list names a colour
+// 6 pink; not a number means blue; absent means the desktop's accent when it has one, else blue). An accent number outside that list names a colour
 // that has no sRGB form here, so converting it yields no colour.
 #pragma once
 

@@ -50,3 +50,37 @@ std::size_t NSNotificationCenter::observerCount(std::string_view name) const {
   return static_cast<std::size_t>(
       std::count_if(observers_.begin(), observers_.end(), [&](const auto& t) { return t->name_ == name; }));
 }
+
+NSObserverToken NSDistributedNotificationCenter::addObserverForName(std::string_view name,
+                                                                    std::function<void(const NSNotification&)> block) {
+  auto token = NSNotificationCenter::addObserverForName(name, std::move(block));
+  if (auto transport = transport_.load()) transport->observe(token->name());
+  return token;
+}
+
+void NSDistributedNotificationCenter::removeObserver(const NSObserverToken& token) {
+  if (!token) return;
+  NSNotificationCenter::removeObserver(token);
+  if (auto transport = transport_.load(); transport && observerCount(token->name()) == 0)
+    transport->unobserve(token->name());
+}
+
+void NSDistributedNotificationCenter::postNotificationName(std::string_view name) {
+  deliverNotificationName(name);
+  if (auto transport = transport_.load()) transport->post(std::string(name));
+}
+
+void NSDistributedNotificationCenter::deliverNotificationName(std::string_view name) {
+  NSNotificationCenter::postNotificationName(name);
+}
+
+void NSDistributedNotificationCenter::setTransport(Transport* transport) {
+  std::vector<std::string> names;
+  {
+    std::lock_guard guard(lock_);
+    for (const auto& token : observers_)
+      if (std::find(names.begin(), names.end(), token->name()) == names.end()) names.push_back(token->name());
+  }
+  transport_ = transport;
+  for (const auto& name : names) transport->observe(name);
+}

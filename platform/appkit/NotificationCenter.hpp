@@ -1,7 +1,8 @@
 // Notification centers: the process's local center and the distributed center that other
-// processes post to. Both are in-process for now; a cross-process transport can feed the
-// distributed one later through postNotificationName. Observers registered here are delivered on
-// the main queue: posting queues one main-thread task per observer and returns.
+// processes post to. The distributed center reaches other processes through a transport, when the
+// program installs one (the session bus); without it, it is in-process only. Observers registered
+// here are delivered on the main queue: posting queues one main-thread task per observer and
+// returns.
 #pragma once
 
 #include <atomic>
@@ -39,10 +40,11 @@ class NSNotificationCenter {
   static NSNotificationCenter& defaultCenter();
 
   // Observes the name from any sender; the block runs on the main thread.
-  NSObserverToken addObserverForName(std::string_view name, std::function<void(const NSNotification&)> block);
-  void removeObserver(const NSObserverToken& token);
+  virtual NSObserverToken addObserverForName(std::string_view name,
+                                             std::function<void(const NSNotification&)> block);
+  virtual void removeObserver(const NSObserverToken& token);
   // Any thread.
-  void postNotificationName(std::string_view name);
+  virtual void postNotificationName(std::string_view name);
   // How many observers the name has (for tests and diagnostics).
   std::size_t observerCount(std::string_view name) const;
 
@@ -51,15 +53,37 @@ class NSNotificationCenter {
  protected:
   NSNotificationCenter() = default;
 
- private:
   mutable std::mutex lock_;
   std::vector<NSObserverToken> observers_;
 };
 
 class NSDistributedNotificationCenter : public NSNotificationCenter {
  public:
+  // What carries posts between processes. Called from any thread, it must not call back into
+  // the center.
+  class Transport {
+   public:
+    virtual ~Transport() = default;
+    virtual void post(const std::string& name) = 0;
+    // A name gained an observer (told again for each one), or lost its last one.
+    virtual void observe(const std::string& name) = 0;
+    virtual void unobserve(const std::string& name) = 0;
+  };
+
   static NSDistributedNotificationCenter& defaultCenter();
+
+  NSObserverToken addObserverForName(std::string_view name, std::function<void(const NSNotification&)> block) override;
+  void removeObserver(const NSObserverToken& token) override;
+  // Delivers to this process's observers and, through the transport, to other processes.
+  void postNotificationName(std::string_view name) override;
+  // A post from another process: this process's observers only.
+  void deliverNotificationName(std::string_view name);
+
+  // Installs the transport for the rest of the process's life; it is told of every name observed
+  // so far.
+  void setTransport(Transport* transport);
 
  private:
   NSDistributedNotificationCenter() = default;
+  std::atomic<Transport*> transport_{nullptr};
 };
