@@ -5,6 +5,9 @@
 #   <libdir>/quorvel/Quorvel.app/...            the host application's layout with the plug-in
 #   share/man/man1/{QuorvelPreview,quorvel-dock}.1.gz
 #   share/applications/quorvel-preview.desktop  "Preview with Quorvel" for Markdown files
+#   share/icons/hicolor/<N>x<N>/apps/<host bundle id>.png   the application's standard icon
+#   lib/systemd/user/quorvel-dock.service       the Dock as a user service of graphical sessions
+#   <sysconfdir>/xdg/autostart/quorvel-dock.desktop   the same for sessions without systemd
 # For the package, configure with -DCMAKE_INSTALL_PREFIX=/usr: the installed quorvel-dock has the
 # installed plug-in bundle compiled in as its default, so the prefix must be the final one.
 include(GNUInstallDirs)
@@ -64,7 +67,30 @@ add_custom_target(QuorvelManPages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/quorvel-preview-open DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvel-preview.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry shows the application's icon by name, so it takes the tint the Dock publishes.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/quorvel-preview.desktop.in
+  ${PROJECT_BINARY_DIR}/packaging/quorvel-preview.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/quorvel-preview.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+if(TARGET quorvel-dock-installed)
+  install(DIRECTORY ${QUORVEL_STANDARD_ICON_THEME}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  set(QUORVEL_DOCK_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/quorvel-dock)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/quorvel-dock.service.in
+    ${PROJECT_BINARY_DIR}/packaging/quorvel-dock.service @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/quorvel-dock-autostart.desktop.in
+    ${PROJECT_BINARY_DIR}/packaging/autostart/quorvel-dock.desktop @ONLY)
+  # systemd looks for user units below the prefix's lib/, whatever the architecture's libdir.
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/quorvel-dock.service DESTINATION lib/systemd/user)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/autostart/quorvel-dock.desktop
+    DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart)
+  # The package turns the service on for every user's graphical session, and off when removed.
+  foreach(script postinst postrm)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/${script} ${PROJECT_BINARY_DIR}/packaging/debian/${script} COPYONLY)
+    list(APPEND maintainer_scripts ${PROJECT_BINARY_DIR}/packaging/debian/${script})
+  endforeach()
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${maintainer_scripts})
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
 
 # The Debian package; its dependencies are computed from the libraries the programs link.
 set(CPACK_GENERATOR DEB)
@@ -72,7 +98,7 @@ set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quorvel maintainers <maintainers@quorvel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Markdown preview program and Dock icon plug-in of the Quorvel editor")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QuorvelPreview turns a Markdown file into one self-contained HTML page.\n quorvel-dock shows the Quorvel Dock icon plug-in at work, writing the tinted icon to a PNG file.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "QuorvelPreview turns a Markdown file into one self-contained HTML page.\n quorvel-dock runs the Quorvel Dock icon plug-in as a user service and publishes the tinted icon where docks and menus look for it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

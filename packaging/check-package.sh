@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
-scripts/install-deps.sh dpkg-dev groff-base desktop-file-utils
+scripts/install-deps.sh dpkg-dev groff-base desktop-file-utils systemd man-db
 
 cmake --build "$build"
 rm -f "$build"/quorvel_*.deb
@@ -34,7 +34,7 @@ for file in "$root$prefix/bin/QuorvelPreview" "$root$prefix/bin/quorvel-dock" "$
   "$plugin/Contents/MacOS/libQuorvelDockIconPlugin.so" \
   "$plugin/Contents/Resources/Quorvel_DockIconSupport.bundle/Contents/Resources/Mask.png" \
   "$root$prefix/share/man/man1/QuorvelPreview.1.gz" "$root$prefix/share/man/man1/quorvel-dock.1.gz" \
-  "$root$prefix/share/applications/quorvel-preview.desktop"; do
+  "$root$prefix/share/applications/quorvel-preview.desktop" "$root$prefix/lib/systemd/user/quorvel-dock.service"; do
   [[ -e $file ]] || fail "missing ${file#"$root"}"
 done
 # The installed Dock looks for the installed plug-in, not the build's.
@@ -54,7 +54,28 @@ for page in "$root$prefix"/share/man/man1/*.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "${page##*/}: $warnings"
 done
-desktop-file-validate "$root$prefix/share/applications/quorvel-preview.desktop" || fail "the desktop entry is not valid"
+bundle_id=$(sed -n 's/^Icon=//p' "$root$prefix/share/applications/quorvel-preview.desktop")
+for size in 16 22 24 32 48 64 128 256 512; do
+  icon=$root$prefix/share/icons/hicolor/${size}x$size/apps/$bundle_id.png
+  [[ -f $icon ]] || fail "no standard icon ${icon#"$root"}"
+done
+autostart=$(find "$root" -path '*/xdg/autostart/quorvel-dock.desktop' -print -quit)
+[[ -n $autostart ]] || fail "no autostart entry"
+grep -qx 'X-systemd-skip=true' "$autostart" || fail "the autostart entry would run beside the user service"
+for entry in "$root$prefix/share/applications/quorvel-preview.desktop" "$autostart"; do
+  desktop-file-validate "$entry" || fail "${entry#"$root"} is not valid"
+done
+for script in postinst postrm; do
+  dpkg-deb -I "$deb" "$script" | grep -q 'deb-systemd-helper --user' || fail "$script leaves the user service alone"
+done
+# systemd checks the unit as it would load it; only the program's place is the unpacked one.
+unit=$work/units/quorvel-dock.service
+mkdir -p "$work/units" "$work/runtime"
+sed "s|^ExecStart=$prefix/|ExecStart=$root$prefix/|" "$root$prefix/lib/systemd/user/quorvel-dock.service" >"$unit"
+verify=$(cd "$work/units" && XDG_RUNTIME_DIR=$work/runtime MANPATH=$root$prefix/share/man \
+  LD_LIBRARY_PATH=$private systemd-analyze --user verify ./quorvel-dock.service 2>&1 >/dev/null) ||
+  fail "systemd-analyze: $verify"
+[[ -z $verify ]] || fail "systemd-analyze: $verify"
 grep -qx 'Exec=quorvel-preview-open %F' "$root$prefix/share/applications/quorvel-preview.desktop" ||
   fail "the desktop entry does not run quorvel-preview-open"
 echo "check-package: $(basename "$deb") is sound ($depends)"

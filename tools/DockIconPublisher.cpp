@@ -79,12 +79,13 @@ bool DockIconPublisher::publishContent(const NSDockTile& tile) {
   cairo_surface_flush(canvas.surface());
   auto full = canvas.pngData();
   if (!full) return false;
-  bool ok = write(stablePath(), *full);
+  bool ok = true;
   for (int size : sizes) {
     auto png = size == largest ? full : scaled(canvas.surface(), size);
     ok = png && write(themePath(size), *png) && ok;
   }
-  return ok;
+  // Last, so that a changed picture there means the theme is complete.
+  return write(stablePath(), *full) && ok;
 }
 
 bool DockIconPublisher::restoreStandardIcon() {

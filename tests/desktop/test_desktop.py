@@ -1,0 +1,365 @@
+#!/usr/bin/python3
+"""quorvel-dock on a desktop of its own: a private dbus-daemon (no service folders, so nothing is
+activated), the test portal, and XDG folders and a home folder in a temporary folder. The home
+folder comes from the user database, so the programs see a passwd file of ours through
+nss_wrapper. Pictures are compared with the tile the Dock draws with --once for the same settings
+in a home without a desktop.
+
+  QUORVEL_DOCK=build/test/tools/quorvel-dock tests/desktop/test_desktop.py [TestCase...]"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DOCK = os.environ.get("QUORVEL_DOCK", os.path.join(HERE, "../../build/test/tools/quorvel-dock"))
+BUNDLE_ID = os.environ.get("QUORVEL_HOST_BUNDLE_ID", "app.quorvel.Quorvel")
+SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+
+PLIST = """<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>%s</dict></plist>
+"""
+
+
+def state(light="3366cc", dark="aa5500", source="app", artwork="current", accent=False):
+    rgb = lambda h: {k: int(h[i:i + 2], 16) / 255 for k, i in (("red", 0), ("green", 2), ("blue", 4))}
+    return {"version": 1, "source": source, "artwork": artwork, "followsSystemAccent": accent,
+            "darkFollowsSystemAccent": accent, "light": rgb(light), "dark": rgb(dark)}
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.02)
+    return condition()
+
+
+class Bus:
+    """A private session bus; with a path, at that fixed address so that it can come back."""
+
+    def __init__(self, folder, path=None):
+        command = ["dbus-daemon", "--config-file", os.path.join(HERE, "bus.conf"), "--fork",
+                   "--print-address=1", "--print-pid=1"]
+        if path:
+            command.append("--address=unix:path=" + path)
+        lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()
+        self.address, self.pid = lines[0], int(lines[1])
+        if path:  # as desktops give it, without the daemon's GUID, so that a new daemon is accepted
+            self.address = "unix:path=" + path
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
+        # the daemon is not our child: wait until it is gone
+        wait_for(lambda: not os.path.exists("/proc/%d" % self.pid), 5)
+
+
+class Portal:
+    def __init__(self, env, version=2, settings=()):
+        self.process = subprocess.Popen([os.path.join(HERE, "test_portal.py"), str(version), *settings],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+        assert self.process.stdout.readline().strip() == "ready"
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        assert self.process.stdout.readline().strip() == "ok"
+
+    def stop(self):
+        self.process.kill()
+        self.process.communicate()
+
+
+class Desktop(unittest.TestCase):
+    """One scratch home, data and runtime folder per test; a bus and a portal on request."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="quorvel-desktop-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        self.home = self.folder("home")
+        self.data = self.folder("data")
+        self.runtime = self.folder("run")
+        self.bus = None
+        self.processes = []
+        self.addCleanup(self.stop_all)
+
+    def folder(self, name):
+        path = os.path.join(self.root, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def stop_all(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.terminate()
+            process.communicate()
+        for thing in getattr(self, "stoppable", []):
+            thing.stop()
+
+    def stoppable_add(self, thing):
+        self.stoppable = getattr(self, "stoppable", []) + [thing]
+        return thing
+
+    def env(self, home=None, bus=True):
+        passwd = os.path.join(self.root, "passwd-%d" % len(os.listdir(self.root)))
+        with open(passwd, "w") as f:
+            f.write("%s:x:%d:%d::%s:/bin/sh\n" % ("tester", os.getuid(), os.getgid(), home or self.home))
+        group = os.path.join(self.root, "group")
+        with open(group, "w") as f:
+            f.write("tester:x:%d:\n" % os.getgid())
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("DBUS_", "XDG_"))}
+        env.update(LD_PRELOAD="libnss_wrapper.so", NSS_WRAPPER_PASSWD=passwd, NSS_WRAPPER_GROUP=group,
+                   HOME=self.home, XDG_DATA_HOME=self.data, XDG_RUNTIME_DIR=self.runtime,
+                   # nss_wrapper is preloaded ahead of a sanitizer's runtime
+                   ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+        if bus and self.bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        return env
+
+    def start_bus(self, path=None):
+        self.bus = self.stoppable_add(Bus(self.root, path))
+        return self.bus
+
+    def start_portal(self, version=2, **settings):
+        values = ["%s=%s" % (k.replace("_", "-"), v) for k, v in settings.items()]
+        return self.stoppable_add(Portal(self.env(), version, values))
+
+    def write_state(self, value, home=None):
+        folder = os.path.join(home or self.home, "Library/Application Support", BUNDLE_ID)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "DockIcon.json"), "w") as f:
+            f.write(value if isinstance(value, str) else json.dumps(value))
+
+    def write_preferences(self, home=None, **keys):
+        folder = os.path.join(home or self.home, "Library/Preferences")
+        os.makedirs(folder, exist_ok=True)
+        body = "".join("<key>%s</key><string>%s</string>" % kv for kv in keys.items())
+        with open(os.path.join(folder, ".GlobalPreferences.plist"), "w") as f:
+            f.write(PLIST % body)
+
+    def publish(self):
+        process = subprocess.Popen([DOCK, "--publish"], env=self.env(), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        self.processes.append(process)
+        return process
+
+    def run_dock(self, *arguments, home=None):
+        return subprocess.run([DOCK, *arguments], env=self.env(home, bus=home is None), capture_output=True,
+                              text=True, timeout=30)
+
+    def reference(self, value, theme="RegularLight"):
+        """The tile the Dock draws without a desktop for these settings and this theme."""
+        home = self.folder("reference-%d" % len(os.listdir(self.root)))
+        self.write_state(value, home)
+        self.write_preferences(home, AppleIconAppearanceTheme=theme)
+        out = os.path.join(home, "tile.png")
+        result = self.run_dock("--once", "--size", "512", "--output", out, home=home)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, "rb") as f:
+            return f.read()
+
+    @property
+    def published(self):
+        return os.path.join(self.data, "quorvel", BUNDLE_ID + ".png")
+
+    def theme_file(self, size):
+        return os.path.join(self.data, "icons/hicolor/%dx%d/apps/%s.png" % (size, size, BUNDLE_ID))
+
+    def picture(self):
+        try:
+            with open(self.published, "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    def assertPublishes(self, expected, seconds, message=""):
+        self.assertTrue(wait_for(lambda: self.picture() == expected, seconds), message)
+
+    def assertQuiet_after(self, process, expected):
+        self.assertPublishes(expected, 5)
+        self.assertQuiet(process)
+
+    def assertQuiet(self, process):
+        process.terminate()
+        _, err = process.communicate(timeout=10)
+        self.assertEqual(err, "", "the Dock printed something")
+
+
+class Appearance(Desktop):
+    def follows_the_colour_scheme(self, version):
+        self.write_state(state())
+        light, dark = self.reference(state()), self.reference(state(), "RegularDark")
+        self.start_bus()
+        portal = self.start_portal(version, color_scheme=0)
+        dock = self.publish()
+        self.assertPublishes(light, 5, "light at start")
+        for size in SIZES:
+            self.assertTrue(os.path.exists(self.theme_file(size)), size)
+        portal.send("set color-scheme 1")
+        self.assertPublishes(dark, 1, "dark within a second")
+        portal.send("set color-scheme 2")
+        self.assertPublishes(light, 1, "light again within a second")
+        self.assertQuiet(dock)
+
+    def test_follows_the_colour_scheme_with_ReadOne(self):
+        self.follows_the_colour_scheme(2)
+
+    def test_follows_the_colour_scheme_with_Read(self):
+        self.follows_the_colour_scheme(1)
+
+    def test_follows_the_accent_and_falls_back_without_one(self):
+        follows = state(accent=True, source="system")
+        orange = self.reference(state(light="ff6633", dark="ff6633"))
+        blue = self.reference(follows)  # without a desktop accent, the default blue
+        self.write_state(follows)
+        self.start_bus()
+        portal = self.start_portal(2, color_scheme=0)  # like Debian 12's portal: no accent-color at all
+        dock = self.publish()
+        self.assertPublishes(blue, 5)
+        portal.send("set accent-color 1 0.4 0.2")
+        self.assertPublishes(orange, 1, "accent within a second")
+        portal.send("set accent-color 2 0 0")  # out of range: no accent
+        self.assertPublishes(blue, 1)
+        self.assertQuiet(dock)
+
+    def test_out_of_range_scheme_means_no_preference(self):
+        self.write_state(state())
+        light = self.reference(state())
+        self.start_bus()
+        self.start_portal(2, color_scheme=7, accent_color="2,0,0")
+        self.assertQuiet_after(self.publish(), light)
+
+    def test_the_preferences_file_overrides_the_desktop(self):
+        self.write_state(state())
+        self.write_preferences(AppleIconAppearanceTheme="RegularDark")
+        dark = self.reference(state(), "RegularDark")
+        self.start_bus()
+        portal = self.start_portal(2, color_scheme=2)
+        self.publish()
+        self.assertPublishes(dark, 5)
+        portal.send("set color-scheme 1")
+        portal.send("set color-scheme 2")
+        time.sleep(0.5)
+        self.assertEqual(self.picture(), dark)
+
+
+class Settings(Desktop):
+    def test_set_retints_at_once_and_original_restores_the_standard_icon(self):
+        self.start_bus()
+        self.start_portal(2, color_scheme=0)
+        dock = self.publish()
+        self.assertTrue(wait_for(lambda: self.picture() is not None, 5))
+        result = self.run_dock("set", "--light", "22AA44", "--dark", "884488", "--classic")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        expected = state(light="22aa44", dark="884488", artwork="classic")
+        self.assertPublishes(self.reference(expected), 1, "set is followed within a second")
+        got = self.run_dock("get")
+        self.assertEqual(got.returncode, 0)
+        self.assertIn("light: 22aa44", got.stdout)
+        self.assertIn("artwork: classic", got.stdout)
+
+        self.assertEqual(self.run_dock("set", "--original", "--current").returncode, 0)
+        self.assertTrue(wait_for(lambda: not any(os.path.exists(self.theme_file(n)) for n in SIZES), 1),
+                        "the overrides are removed")
+        with open(self.published, "rb") as f:
+            self.assertEqual(f.read()[:8], b"\x89PNG\r\n\x1a\n", "the stable path keeps a picture")
+        self.assertEqual(oct(os.stat(self.published).st_mode & 0o777), "0o644")
+        self.assertFalse(os.path.exists(os.path.join(self.data, "icons/hicolor/index.theme")))
+        self.assertFalse(os.path.exists(os.path.join(self.data, "icons/hicolor/icon-theme.cache")))
+        self.assertQuiet(dock)
+
+    def test_bad_arguments_write_nothing(self):
+        cases = [
+            ("no choice", []),
+            ("short colour", ["--light", "12345", "--dark", "123456"]),
+            ("long colour", ["--light", "1234567", "--dark", "123456"]),
+            ("not hex", ["--light", "12345g", "--dark", "123456"]),
+            ("hash", ["--light", "#123456", "--dark", "123456"]),
+            ("missing value", ["--light"]),
+            ("light alone", ["--light", "123456"]),
+            ("unknown word", ["--accent", "--shiny"]),
+            ("two modes", ["--accent", "--original"]),
+            ("colours and accent", ["--accent", "--light", "123456", "--dark", "123456"]),
+            ("two artworks", ["--original", "--classic", "--current"]),
+        ]
+        for name, arguments in cases:
+            with self.subTest(name):
+                result = self.run_dock("set", *arguments)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertTrue(result.stderr.startswith("quorvel-dock set: "), result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.home, "Library")), "nothing written")
+
+    def test_get_says_why_there_are_no_settings(self):
+        cases = [("missing", None), ("malformed", "{"), ("malformed", json.dumps(dict(state(), light={"red": 2, "green": 0, "blue": 0}))),
+                 ("too large", " " * 5000)]
+        for reason, content in cases:
+            with self.subTest(reason):
+                if content is not None:
+                    self.write_state(content)
+                result = self.run_dock("get")
+                self.assertEqual(result.returncode, 1)
+                self.assertTrue(result.stdout.strip().endswith(": " + reason), result.stdout)
+
+
+class WithoutDesktop(Desktop):
+    def test_no_bus_works_from_the_files_and_says_nothing(self):
+        self.write_state(state())
+        light, dark = self.reference(state()), self.reference(state(), "RegularDark")
+        dock = self.publish()
+        self.assertPublishes(light, 5)
+        self.write_preferences(AppleIconAppearanceTheme="RegularDark")
+        self.assertPublishes(dark, 4, "the two-second look finds the change")
+        result = self.run_dock("set", "--light", "3366cc", "--dark", "112233")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertPublishes(self.reference(state(dark="112233"), "RegularDark"), 4)
+        self.assertQuiet(dock)
+
+    def test_a_bus_without_portal(self):
+        self.write_state(state())
+        self.start_bus()
+        dock = self.publish()
+        self.assertPublishes(self.reference(state()), 5)
+        self.assertQuiet(dock)
+
+    def test_one_dock_per_user(self):
+        first = self.publish()
+        self.assertTrue(wait_for(lambda: self.picture() is not None, 5))
+        second = self.run_dock("--publish", "--once")
+        self.assertEqual(second.returncode, 1)
+        self.assertIn("another Dock", second.stderr)
+        self.assertQuiet(first)
+
+    def test_a_lost_bus_is_found_again(self):
+        self.write_state(state())
+        light, dark = self.reference(state()), self.reference(state(), "RegularDark")
+        path = os.path.join(self.runtime, "bus")
+        self.start_bus(path)
+        portal = self.start_portal(2, color_scheme=0)
+        dock = self.publish()
+        self.assertPublishes(light, 5)
+        self.bus.stop()
+        portal.stop()
+        time.sleep(0.3)
+        self.write_preferences(AppleIconAppearanceTheme="RegularDark")
+        self.assertPublishes(dark, 4, "files and timer still work")
+        os.unlink(os.path.join(self.home, "Library/Preferences/.GlobalPreferences.plist"))
+        self.assertPublishes(light, 4)
+        self.start_bus(path)
+        portal = self.start_portal(2, color_scheme=1)
+        self.assertPublishes(dark, 12, "the portal is read again after reconnecting")
+        portal.send("set color-scheme 0")
+        self.assertPublishes(light, 1)
+        self.assertQuiet(dock)
+
+
+if __name__ == "__main__":
+    unittest.main()
