@@ -1,5 +1,6 @@
 #include "markdown/ExtensionResolutionMatching.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <unordered_map>
@@ -34,7 +35,7 @@ bool contains(std::u16string_view outer, std::u16string_view inner) {
 
 }  // namespace
 
-Pattern::Pattern(std::u16string_view source) : source_(source) {}
+Pattern::Pattern(std::u16string_view source, Shortcut shortcut) : source_(source), shortcut_(shortcut) {}
 Pattern::~Pattern() = default;
 
 void Pattern::setText(std::u16string_view text, std::u16string_view around) {
@@ -66,6 +67,11 @@ bool Pattern::prepared() {
 }
 
 bool Pattern::matchesAt(std::size_t start, std::size_t limit) {
+  if (shortcut_) {
+    Answer answer = shortcut_(text_, start, limit, shortcutGroups_);
+    if (answer != Answer::engine) return lastFromShortcut_ = answer == Answer::yes;
+  }
+  lastFromShortcut_ = false;
   if (!prepared()) return false;
   UErrorCode status = U_ZERO_ERROR;
   matcher_->region(static_cast<int64_t>(offset_ + start), static_cast<int64_t>(offset_ + limit), status);
@@ -73,13 +79,21 @@ bool Pattern::matchesAt(std::size_t start, std::size_t limit) {
 }
 
 bool Pattern::find(std::size_t start, std::size_t limit) {
+  lastFromShortcut_ = false;
   if (!prepared()) return false;
   UErrorCode status = U_ZERO_ERROR;
   matcher_->region(static_cast<int64_t>(offset_ + start), static_cast<int64_t>(offset_ + limit), status);
   return U_SUCCESS(status) && matcher_->find(status) && U_SUCCESS(status);
 }
 
+void Pattern::found(const Groups& groups) {
+  shortcutGroups_ = groups;
+  lastFromShortcut_ = true;
+}
+
 TextRange Pattern::range(int group) const {
+  if (lastFromShortcut_)
+    return group >= 0 && static_cast<std::size_t>(group) < shortcutGroups_.size() ? shortcutGroups_[group] : TextRange{};
   UErrorCode status = U_ZERO_ERROR;
   int64_t start = matcher_->start64(group, status);
   if (U_FAILURE(status) || start < 0) return {};
@@ -118,13 +132,32 @@ bool EnclosedPattern::closerFollows(std::size_t start) {
   bool known = closerFrom_ != unknown && start >= closerFrom_ && (closerAt_ == unknown || closerAt_ >= start);
   if (!known) {
     closerFrom_ = start;
-    closerAt_ = closer_.find(start, end) ? closer_.range().location : unknown;
+    closerByEngine_ = closerAt(start, end, closerAt_) == Answer::engine;
+    if (closerByEngine_) closerAt_ = closer_.find(start, end) ? closer_.range().location : unknown;
   }
   return closerAt_ != unknown;
 }
 
+// The closer begins with "<", which nothing else folds into, so only a "<" can begin one.
+Answer EnclosedPattern::closerAt(std::size_t from, std::size_t end, std::size_t& at) const {
+  at = unknown;
+  for (std::size_t k = from; (k = text_.find(u'<', k)) < end; ++k) {
+    Answer answer = literalAt(text_, k, closerText_, end);
+    if (answer == Answer::yes) at = k;
+    if (answer != Answer::no) return answer;
+  }
+  return Answer::no;
+}
+
 bool EnclosedPattern::matchesAt(std::size_t start) {
-  return closerFollows(start) && pattern_.matchesAt(start, pieceEnd(start));
+  std::size_t end = pieceEnd(start);
+  Answer opens = literalAt(text_, start, opener_, end);
+  if (opens == Answer::no || !closerFollows(start)) return false;
+  if (opens == Answer::engine || closerByEngine_) return pattern_.matchesAt(start, end);
+  // The lazy middle runs to the first closer, which cannot begin inside the opener.
+  std::size_t inside = start + opener_.size();
+  pattern_.found({TextRange{start, closerAt_ + closerText_.size() - start}, TextRange{inside, closerAt_ - inside}, TextRange{}});
+  return true;
 }
 
 bool mayMatchLiteral(std::u16string_view text, std::size_t at, std::u16string_view literal) {
@@ -136,6 +169,18 @@ bool mayMatchLiteral(std::u16string_view text, std::size_t at, std::u16string_vi
     if (c != literal[k]) return false;
   }
   return true;
+}
+
+Answer literalAt(std::u16string_view text, std::size_t at, std::u16string_view literal, std::size_t limit) {
+  limit = std::min(limit, text.size());
+  for (std::size_t k = 0; k < literal.size(); ++k) {
+    if (at + k >= limit) return Answer::no;
+    char16_t c = text[at + k];
+    if (c >= 0x80) return Answer::engine;
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    if (c != literal[k]) return Answer::no;
+  }
+  return Answer::yes;
 }
 
 bool isEngineSpace(char16_t unit) {

@@ -1,5 +1,6 @@
 // Footnotes: definitions collected from their lines, references numbered by first appearance,
 // notes listed after a rule at the end.
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -41,6 +42,19 @@ TextRange nextReferenceWindow(std::u16string_view body, std::size_t& from) {
   }
   from = body.size();
   return {};
+}
+
+// "\[\^([^\]\s]+)\]" exactly: no character folds into "[", "^", "]" or white space.
+ExtensionResolutionMatching::Answer referenceAt(std::u16string_view body, std::size_t start, std::size_t limit,
+                                                ExtensionResolutionMatching::Groups& groups) {
+  using ExtensionResolutionMatching::Answer;
+  limit = std::min(limit, body.size());
+  if (start + 2 > limit || body.substr(start, 2) != u"[^") return Answer::no;
+  std::size_t end = start + 2;
+  while (end < limit && body[end] != u']' && !isEngineSpace(body[end])) ++end;
+  if (end == start + 2 || end >= limit || body[end] != u']') return Answer::no;
+  groups = {TextRange{start, end + 1 - start}, TextRange{start + 2, end - start - 2}, TextRange{}};
+  return Answer::yes;
 }
 
 // Ids compare by canonical equivalence; below U+00C0 every text is its own decomposition.
@@ -123,7 +137,7 @@ void resolveFootnotes(std::u16string& body, const std::vector<FootnoteDefinition
 
   std::vector<std::int64_t> numbers(definitions.size());  // 0 until first referenced
   std::vector<std::size_t> order;                         // definitions in reference order
-  ExtensionResolutionMatching::Pattern reference(u"\\[\\^([^\\]\\s]+)\\]");
+  ExtensionResolutionMatching::Pattern reference(u"\\[\\^([^\\]\\s]+)\\]", referenceAt);
   reference.setText(body);
   Rewriter rewriter(body);
   std::size_t read = 0;

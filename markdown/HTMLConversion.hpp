@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "markdown/ExtensionResolutionMatching.hpp"
+#include "markdown/HTMLTagShortcuts.hpp"
 
 namespace ExportMarkdownParser {
 
@@ -35,11 +36,11 @@ class HTMLConversion {
   bool lineBreaks(std::u16string_view text, std::u16string& out);
   bool otherTags(std::u16string_view text, std::u16string& out);
 
-  Pattern script_{u"<(sub|sup)>([^<]*)</\\1>"};
+  Pattern script_{u"<(sub|sup)>([^<]*)</\\1>", HTMLTagShortcuts::script};
   EnclosedPattern summary_{u"<summary>(.*?)</summary>", u"</summary>"};
   Pattern image_{u"<img\\s[^>]*>"};
-  Pattern lineBreak_{u"<br\\s*/?>"};
-  Pattern tag_{u"</?([a-zA-Z][a-zA-Z0-9]*)(\\s[^<>]*)?/?>"};
+  Pattern lineBreak_{u"<br\\s*/?>", HTMLTagShortcuts::lineBreak};
+  Pattern tag_{u"</?([a-zA-Z][a-zA-Z0-9]*)(\\s[^<>]*)?/?>", HTMLTagShortcuts::tag};
   std::u16string_view document_;
   // The steps run one after another, each on what the last one made; these hold their results.
   std::u16string scratch_[2];

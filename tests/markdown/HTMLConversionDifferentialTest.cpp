@@ -105,6 +105,15 @@ TEST(HTMLConversionDifferential, CaseFoldingAndLineTerminatorsMatchThePlainEngin
                              13);
 }
 
+// The shapes the hand-written tag tests decide without the engine: names cut short by what
+// follows, attributes ending in "/", white space inside a line break, closers of the other kind.
+TEST(HTMLConversionDifferential, TagShapesMatchThePlainEngine) {
+  expectSameAsThePlainEngine({u"<b", u"<a", u"</a", u"<x1", u"<kbd", u" ", u"\t", u"\n", u"x=1", u"/", u">", u"<",
+                              u"/>", u"<br", u"<BR", u"<sub>", u"</SUB>", u"<Sup>", u"</sub>", u"é", u"\u00A0", u"1",
+                              u"`"},
+                             15);
+}
+
 // Entities after the tags, "&amp;" last; a tag step can join or split them.
 TEST(HTMLConversionDifferential, EntitiesMatchReplacingOneAfterAnother) {
   expectSameAsThePlainEngine({u"&", u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"&#39;", u"&apos;", u"&nbsp;", u"amp;",
