@@ -66,9 +66,40 @@ std::size_t numberEnd(std::u16string_view code, std::size_t start) {
   return decimalEnd(code, start);
 }
 
+// The units in the pattern's order: the first that follows the number is taken.
+constexpr std::u16string_view cssUnits[] = {u"%", u"px", u"rem", u"em", u"vh", u"vw", u"vmin", u"vmax", u"s", u"ms", u"deg"};
+
+// Whether the code point before `i` is neither a word character nor "-".
+bool mayStartCSSNumber(std::u16string_view code, std::size_t i) {
+  if (i == 0) return true;
+  char32_t previous = Text::scalarBefore(code, i).value;
+  return previous != U'-' && !EngineClasses::isWordCharacter(previous);
+}
+
 }  // namespace
 
 namespace NumberScanner {
+
+std::vector<TextRange> cssNumbers(std::u16string_view code) {
+  std::vector<TextRange> result;
+  for (std::size_t i = 0; i < code.size();) {
+    std::size_t length = digitAt(code, i);
+    if (length == 0 || !mayStartCSSNumber(code, i)) {
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    std::size_t end = skipDigits(code, i);
+    if (end + 1 < code.size() && code[end] == u'.' && digitAt(code, end + 1) > 0) end = skipDigits(code, end + 1);
+    for (auto unit : cssUnits) {
+      if (code.substr(end, unit.size()) != unit) continue;
+      end += unit.size();
+      break;
+    }
+    result.push_back({i, end - i});
+    i = end;
+  }
+  return result;
+}
 
 std::vector<TextRange> numbers(std::u16string_view code) {
   std::vector<TextRange> result;

@@ -12,4 +12,8 @@ namespace NumberScanner {
 
 std::vector<TextRange> numbers(std::u16string_view code);
 
+// The matches of the style sheet number pattern, which CSS code runs:
+//   "(?<![\w-])\d+(?:\.\d+)?(?:%|px|rem|em|vh|vw|vmin|vmax|s|ms|deg)?"
+std::vector<TextRange> cssNumbers(std::u16string_view code);
+
 }  // namespace NumberScanner

@@ -30,6 +30,7 @@ std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, 
   if (group == 0 && pattern == Patterns::type) return IdentifierScanner::typeNames(code);
   if (group == 0 && pattern == Patterns::annotation) return IdentifierScanner::annotations(code);
   if (group == 0 && pattern == Patterns::number) return NumberScanner::numbers(code);
+  if (group == 0 && pattern == Patterns::cssNumber && options == 0) return NumberScanner::cssNumbers(code);
   if (group == 0 && pattern == Patterns::lineComment && options == Regex::anchorsMatchLines)
     return DelimitedScanner::toLineEnd(code, u"//");
   if (group == 0 && pattern == Patterns::hashComment && options == Regex::anchorsMatchLines)

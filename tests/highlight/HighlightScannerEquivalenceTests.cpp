@@ -155,6 +155,15 @@ TEST(HighlightScannerEquivalence, NumberScannerMatchesTheNumberPattern) {
                      [](std::u16string_view text) { return NumberScanner::numbers(text); }, 47);
 }
 
+TEST(HighlightScannerEquivalence, CSSNumberScannerMatchesTheCSSNumberPattern) {
+  // Units and their prefixes, what may or may not stand before a number, digits of other scripts.
+  auto pieces = with({u"0", u"12", u"1.5", u".", u"-", u"_", u"a", u"%", u"px", u"p", u"rem", u"em", u"e", u"vh",
+                      u"vw", u"vmin", u"vmax", u"vm", u"s", u"ms", u"m", u"deg", u"de", u" ", u"٣",
+                      u"𝟎", u"́", u"‍", u"𝐀", u"é", u"#"});
+  expectSameAsEngine(HighlightPatterns::cssNumber, 0, pieces,
+                     [](std::u16string_view text) { return NumberScanner::cssNumbers(text); }, 67);
+}
+
 TEST(HighlightScannerEquivalence, AnnotationScannerMatchesTheAnnotationPattern) {
   auto pieces = with({u"@", u"@@", u"a", u"A", u"_", u"1", u" ", u"é", u"\u0301", u"\u200D", u"\u0663",
                       u"\U0001D400", u"-", u"."});
