@@ -1,5 +1,6 @@
 #include "bench/Corpus.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -48,17 +49,41 @@ constexpr std::array<std::string_view, 12> codeBodies{
     ".markdown-body h1 {\n  color: #1c1c1c; /* heading */\n  margin: 0 0 0.5em;\n}\n@media (prefers-color-scheme: dark) { body { background: #1e1e1e; } }",
     "#!/usr/bin/env bash\nset -euo pipefail\n# build and test\nfor f in *.md; do\n  echo \"previewing $f\"\ndone\nexit 0"};
 
-constexpr std::size_t footnoteCount = 100;
+// A note takes about 40 bytes; small documents have fewer, so that prose still fills them.
+constexpr std::size_t footnoteCount(std::size_t size) { return std::clamp<std::size_t>(size / 400, 1, 100); }
+
+constexpr std::array<std::string_view, 16> noteLanguages{
+    "sh", "json", "yaml", "sql", "py", "js", "ts", "go", "rust", "c", "cpp", "css", "html", "toml", "text", ""};
+
+constexpr std::array<std::string_view, 16> noteBodies{
+    "git log --oneline | head -5",
+    "{ \"name\": \"preview\", \"width\": 70, \"dark\": true }",
+    "theme: dark\nwidth: 70\nfonts: [serif, mono]",
+    "SELECT id, title FROM notes WHERE tag = 'todo' ORDER BY id;",
+    "for line in open(\"notes.md\"):\n    print(line.rstrip())  # echo",
+    "const total = items.reduce((a, b) => a + b, 0);",
+    "type Note = { id: number; title: string };",
+    "if err != nil {\n\treturn fmt.Errorf(\"open: %w\", err)\n}",
+    "let words: Vec<&str> = line.split_whitespace().collect();",
+    "printf(\"%d notes\\n\", count);",
+    "auto it = std::find(v.begin(), v.end(), 42);",
+    ".note { margin: 0 auto; max-width: 70%; }",
+    "<p class=\"note\">Hello</p>",
+    "[preview]\nwidth = 70",
+    "plain text, kept as it is",
+    "make -j4 && ./run --fast"};
 
 class Writer {
  public:
-  Writer(std::size_t size, Variant variant) : random_(0x5EED0000u + static_cast<unsigned>(variant)), size_(size), variant_(variant) {}
+  Writer(std::size_t size, Variant variant)
+      : random_(0x5EED0000u + static_cast<unsigned>(variant)), size_(size), variant_(variant),
+        footnoteCount_(footnoteCount(size)) {}
 
   std::string run() {
     text_.reserve(size_ + 4096);
-    const std::size_t notesSize = footnoteCount * 40;
-    while (text_.size() + notesSize < size_) section();
-    for (std::size_t i = 0; i < footnoteCount; ++i) text_ += "[^n" + std::to_string(i) + "]: A note about " + std::string(word()) + ".\n";
+    const std::size_t notesSize = footnoteCount_ * 40;
+    while (text_.size() + notesSize < size_) variant_ == Variant::notes ? noteSection() : section();
+    for (std::size_t i = 0; i < footnoteCount_; ++i) text_ += "[^n" + std::to_string(i) + "]: A note about " + std::string(word()) + ".\n";
     return text_;
   }
 
@@ -78,7 +103,7 @@ class Writer {
         case 5: text_ += "==" + std::string(word()) + "=="; break;
         case 6: text_ += "$x_" + std::to_string(random_.below(9)) + "^2$"; break;
         case 7: text_ += "H<sub>2</sub>O"; break;
-        case 8: text_ += "x[^n" + std::to_string(random_.below(footnoteCount)) + "]"; break;
+        case 8: text_ += "x[^n" + std::to_string(random_.below(footnoteCount_)) + "]"; break;
         case 9: text_ += "<https://example.org/" + std::string(word()) + ">"; break;
         case 10: text_ += "&copy;"; break;
         default: text_ += word();
@@ -149,6 +174,19 @@ class Writer {
 
   void math() { text_ += "$$\n\\sum_{k=1}^{n} k = \\frac{n(n+1)}{2}\n$$\n\n"; }
 
+  // A heading, then short fences each after a line or two of prose, now and then a list.
+  void noteSection() {
+    heading();
+    std::size_t parts = 3 + random_.below(6);
+    for (std::size_t i = 0; i < parts; ++i) {
+      sentence();
+      text_ += "\n\n";
+      std::size_t which = random_.below(noteLanguages.size());
+      text_ += "```" + std::string(noteLanguages[which]) + "\n" + std::string(noteBodies[which]) + "\n```\n\n";
+      if (random_.below(4) == 0) list();
+    }
+  }
+
   void section() {
     heading();
     std::size_t parts = 3 + random_.below(5);
@@ -170,6 +208,7 @@ class Writer {
   Random random_;
   std::size_t size_;
   Variant variant_;
+  std::size_t footnoteCount_;
   std::string text_;
 };
 

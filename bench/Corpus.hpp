@@ -8,9 +8,12 @@
 
 namespace Corpus {
 
-enum class Variant { mixed, codeHeavy, tableHeavy };
+// notes: the shape people keep in their notes, short prose between many short fences in many
+// languages (some the highlighter knows, some it does not, some unlabelled).
+enum class Variant { mixed, codeHeavy, tableHeavy, notes };
 
-// Returns about `size` bytes of Markdown; the same arguments give the same text.
+// Returns about `size` bytes of Markdown (at least a few hundred); the same arguments give the
+// same text.
 std::string generate(std::size_t size, Variant variant = Variant::mixed);
 
 }  // namespace Corpus
