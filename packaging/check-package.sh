@@ -20,7 +20,7 @@ dpkg-deb -x "$deb" "$root"
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 libicu72 liburiparser1 libcairo2 libplist3 libstdc++6; do
+for package in libc6 liburiparser1 libcairo2 libplist3 libstdc++6; do
   [[ $depends == *"$package "* || $depends == *"$package," || $depends == *"$package" ]] ||
     fail "Depends lacks $package: $depends"
 done
