@@ -16,7 +16,7 @@ cmake --build "$build" --target QuorvelPreview quorvel-dock
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/config"
-XDG_CONFIG_HOME="$scratch/config" "$build/preview/QuorvelPreview" -o "$scratch/tour.html" examples/tour.md
+XDG_CONFIG_HOME="$scratch/config" "$build/preview/QuorvelPreview" --diagrams -o "$scratch/tour.html" examples/tour.md
 (cd tests/browser && node pictures.mjs "$scratch/tour.html" "$PWD/../../docs/tour")
 
 home=$(getent passwd "$(id -u)" | cut -d: -f6)
