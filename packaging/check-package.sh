@@ -20,7 +20,7 @@ dpkg-deb -x "$deb" "$root"
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 liburiparser1 libcairo2 libplist3 libstdc++6; do
+for package in libc6 liburiparser1 libcairo2 libplist3 libstdc++6 libgvc6 fonts-dejavu-core; do
   [[ $depends == *"$package "* || $depends == *"$package," || $depends == *"$package" ]] ||
     fail "Depends lacks $package: $depends"
 done
@@ -30,7 +30,7 @@ private=$(find "$root$prefix/lib" -type d -name quorvel -print -quit)
 [[ -n $private ]] || fail "no private library folder under $prefix/lib"
 plugin=$private/Quorvel.app/Contents/PlugIns/QuorvelDockIconPlugin.docktileplugin
 for file in "$root$prefix/bin/QuorvelPreview" "$root$prefix/bin/quorvel-dock" "$root$prefix/bin/quorvel-preview-open" \
-  "$private/libQuorvelAppKit.so" "$private/Quorvel.app/Contents/Info.plist" "$plugin/Contents/Info.plist" \
+  "$private/libQuorvelAppKit.so" "$private/QuorvelDiagrams.so" "$private/Quorvel.app/Contents/Info.plist" "$plugin/Contents/Info.plist" \
   "$plugin/Contents/MacOS/libQuorvelDockIconPlugin.so" \
   "$plugin/Contents/Resources/Quorvel_DockIconSupport.bundle/Contents/Resources/Mask.png" \
   "$root$prefix/share/man/man1/QuorvelPreview.1.gz" "$root$prefix/share/man/man1/quorvel-dock.1.gz" \
@@ -44,6 +44,9 @@ work=$root/work
 mkdir "$work"
 "$root$prefix/bin/QuorvelPreview" -o "$work/tour.html" examples/tour.md
 grep -q '<img src="data:image/png;base64,' "$work/tour.html" || fail "the unpacked preview embedded no image"
+# The unpacked program finds the unpacked diagram module beside it, not the build's.
+"$root$prefix/bin/QuorvelPreview" --diagrams -o "$work/tour-diagrams.html" examples/tour.md
+grep -q '<figure class="diagram"><svg' "$work/tour-diagrams.html" || fail "the unpacked preview drew no diagram"
 # Unpacked, the programs find their private library through the search path instead of the
 # installed location.
 LD_LIBRARY_PATH=$private "$root$prefix/bin/quorvel-dock" --once --size 64 --output "$work/dock.png" "$plugin" ||

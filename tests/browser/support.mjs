@@ -39,7 +39,8 @@ export function scratch() {
 
 // Previews FILE into OUT. `settings` is the settings file's contents (an object, or a raw string
 // for malformed ones); without it the configuration folder is empty and the fallback style applies.
-export function preview(folder, file, out, settings) {
+// `options` are further command-line options, such as --diagrams.
+export function preview(folder, file, out, settings, options = []) {
   const config = mkdtempSync(join(folder.root, 'config-'));
   if (settings !== undefined) {
     const support = join(config, 'quorvel/Library/Application Support');
@@ -48,7 +49,7 @@ export function preview(folder, file, out, settings) {
       typeof settings === 'string' ? settings : JSON.stringify(settings));
   }
   mkdirSync(dirname(out), { recursive: true });
-  execFileSync(program, ['-o', out, file], {
+  execFileSync(program, [...options, '-o', out, file], {
     env: { ...process.env, XDG_CONFIG_HOME: config },
     stdio: ['ignore', 'ignore', 'inherit'],
   });
