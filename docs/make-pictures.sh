@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Draws the README's pictures into docs/: the tour page in light and dark, taken by Chromium, and
-# the Dock icon from quorvel-dock in two tints, each in light and dark appearance. Needs root: the
-# plug-in reads its settings below the home folder of the user database entry, so each icon is
-# drawn in a private mount namespace where a scratch folder stands in for that home's Library.
+# Draws the README's pictures into docs/: the tour page and its drawn diagrams in light and dark,
+# taken by Chromium, and the Dock icon from quorvel-dock in two tints, each in light and dark
+# appearance. Needs root: the plug-in reads its settings below the home folder of the user
+# database entry, so each icon is drawn in a private mount namespace where a scratch folder
+# stands in for that home's Library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh chromium util-linux
@@ -18,6 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/config"
 XDG_CONFIG_HOME="$scratch/config" "$build/preview/QuorvelPreview" --diagrams -o "$scratch/tour.html" examples/tour.md
 (cd tests/browser && node pictures.mjs "$scratch/tour.html" "$PWD/../../docs/tour")
+(cd tests/browser && node pictures.mjs "$scratch/tour.html" "$PWD/../../docs/diagrams" 'figure.diagram')
 
 home=$(getent passwd "$(id -u)" | cut -d: -f6)
 bundle_id=$(grep -A1 '<key>CFBundleIdentifier</key>' "$build/Quorvel.app/Contents/Info.plist" |

@@ -21,7 +21,7 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 liburiparser1 libcairo2 libplist3 libstdc++6 libgvc6 fonts-dejavu-core; do
-  [[ $depends == *"$package "* || $depends == *"$package," || $depends == *"$package" ]] ||
+  [[ $depends == *"$package "* || $depends == *"$package,"* || $depends == *"$package" ]] ||
     fail "Depends lacks $package: $depends"
 done
 
