@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "platform/Text.hpp"
 
@@ -67,15 +68,19 @@ std::vector<std::u16string> build(std::u16string_view language) {
 namespace KeywordTables {
 
 const std::vector<std::u16string>& keywords(std::u16string_view language) {
-  // Built once: every language without a list of its own shares the common one.
-  static const std::map<std::u16string_view, std::vector<std::u16string>> byLanguage = [] {
-    std::map<std::u16string_view, std::vector<std::u16string>> result;
-    for (const auto& [name, words] : languageKeywords()) result.emplace(name, build(name));
-    return result;
-  }();
+  // Each list is built on first use, once: a preview builds only those of the languages it shows.
+  // Every language without a list of its own shares the common one.
   static const std::vector<std::u16string> common = build(u"");
-  auto found = byLanguage.find(language);
-  return found == byLanguage.end() ? common : found->second;
+  const auto& table = languageKeywords();
+  auto found = table.find(language);
+  if (found == table.end()) return common;
+  // Entries of a map stay in place, so a list handed out stays valid while others are added.
+  static std::mutex lock;
+  static std::map<std::u16string_view, std::vector<std::u16string>> built;
+  std::lock_guard guard(lock);
+  auto [entry, isNew] = built.try_emplace(found->first);
+  if (isNew) entry->second = build(found->first);
+  return entry->second;
 }
 
 std::u16string pattern(std::u16string_view language) {
