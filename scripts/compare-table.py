@@ -8,7 +8,8 @@ size = os.path.getsize(document)
 times = {r["command"]: r["median"] for r in json.load(open(times_path))["results"]}
 memory = dict(line.split() for line in open(memory_path) if line.strip())
 ours = times["quorvel"]
-print(f"\n{os.path.basename(document)} ({size / 1048576:.2f} MiB)\n")
+shown = f"{size / 1048576:.2f} MiB" if size >= 1048576 else f"{size / 1024:.1f} KiB"
+print(f"\n{os.path.basename(document)} ({shown})\n")
 print("| engine | median | throughput | peak memory | quorvel / engine |")
 print("|---|---:|---:|---:|---:|")
 for name, median in times.items():
