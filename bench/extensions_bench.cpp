@@ -28,6 +28,7 @@ void StrippingMixed(benchmark::State& state) { stripping(state, Corpus::Variant:
 void ResolvingMixed(benchmark::State& state) { resolving(state, Corpus::Variant::mixed); }
 void ResolvingCodeHeavy(benchmark::State& state) { resolving(state, Corpus::Variant::codeHeavy); }
 void ResolvingTableHeavy(benchmark::State& state) { resolving(state, Corpus::Variant::tableHeavy); }
+void ResolvingNotes(benchmark::State& state) { resolving(state, Corpus::Variant::notes); }
 
 }  // namespace
 
@@ -35,3 +36,5 @@ BENCHMARK(StrippingMixed)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResolvingMixed)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResolvingCodeHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResolvingTableHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+// Inline tags and footnote references on every line, decided by the hand-written tests.
+BENCHMARK(ResolvingNotes)->Arg(10 << 10)->Arg(4 << 20)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@ void previewPage(benchmark::State& state, Corpus::Variant variant) {
 void Mixed(benchmark::State& state) { previewPage(state, Corpus::Variant::mixed); }
 void CodeHeavy(benchmark::State& state) { previewPage(state, Corpus::Variant::codeHeavy); }
 void TableHeavy(benchmark::State& state) { previewPage(state, Corpus::Variant::tableHeavy); }
+void Notes(benchmark::State& state) { previewPage(state, Corpus::Variant::notes); }
 
 void Decoding(benchmark::State& state) {
   std::string bytes = Corpus::generate(static_cast<std::size_t>(state.range(0)));
@@ -29,7 +30,12 @@ void Decoding(benchmark::State& state) {
 
 }  // namespace
 
+// The small documents most previews are of; their whole-process time, start-up included, is
+// what scripts/compare-peers.sh measures.
+BENCHMARK(Mixed)->Arg(1 << 10)->Arg(10 << 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Notes)->Arg(1 << 10)->Arg(10 << 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Mixed)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Notes)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodeHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Decoding)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
