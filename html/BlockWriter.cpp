@@ -130,6 +130,14 @@ void BlockWriter::appendImage(const ExportBlock::Image& image) {
 }
 
 void BlockWriter::appendMath(const ExportBlock::Math& math) {
+  if (writer_.renderMathMarkup) {
+    if (auto markup = writer_.renderMathMarkup(math.source, false)) {
+      out_ += u"<div class=\"math\">";
+      out_ += *markup;
+      out_ += u"</div>\n";
+      return;
+    }
+  }
   if (writer_.renderMath) {
     if (auto image = writer_.renderMath(math.source, false)) {
       out_ += u"<div class=\"math\">";

@@ -62,12 +62,14 @@ void MarkdownHTMLWriter::appendHead(std::u16string& page) const {
   HTMLEscaping::append(page, title);
   page += afterTitle;
   Stylesheet::append(page, style);
+  if (renderMathMarkup) Stylesheet::appendMathMarkupRules(page);
   page += afterStylesheet;
 }
 
 std::u16string MarkdownHTMLWriter::stylesheet() const {
   std::u16string css;
   Stylesheet::append(css, style);
+  if (renderMathMarkup) Stylesheet::appendMathMarkupRules(css);
   return css;
 }
 

@@ -29,6 +29,9 @@ struct MarkdownHTMLWriter {
   std::int64_t maximumEmbeddedImageBytes = 0;
   std::optional<URL> allowedImageRootURL;
   std::function<std::optional<MathImage>(const std::u16string& latex, bool isInline)> renderMath;
+  // Markup for a formula, tried before the image hook; when set, the stylesheet carries the
+  // rules that typeset MathML.
+  std::function<std::optional<std::u16string>(const std::u16string& latex, bool isInline)> renderMathMarkup;
   std::function<std::optional<std::u16string>(const std::u16string& source)> renderDiagram;
   // The length of the document's source text when the caller knows it (0 for unknown): the page
   // is then reserved once, instead of growing by copies into ever larger fresh memory.

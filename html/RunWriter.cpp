@@ -49,6 +49,12 @@ void percentEncoding(std::string_view target, Put put) {
 }
 
 void appendMath(std::u16string& out, const std::u16string& latex, const MarkdownHTMLWriter& writer) {
+  if (writer.renderMathMarkup) {
+    if (auto markup = writer.renderMathMarkup(latex, true)) {
+      out += *markup;
+      return;
+    }
+  }
   if (writer.renderMath) {
     if (auto image = writer.renderMath(latex, true)) return MathTag::append(out, *image, latex, true);
   }

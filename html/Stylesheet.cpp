@@ -183,6 +183,11 @@ constexpr std::u16string_view elementsAfterCode =
     u"figure.diagram svg { max-width: 100%; height: auto; }\n"
     u"img.math-inline { vertical-align: middle; }\n";
 
+// Fonts with an OpenType MATH table: the first is the one the package depends on.
+constexpr std::u16string_view mathMarkupRules =
+    u"\nmath { font-family: \"Latin Modern Math\", \"STIX Two Math\", \"STIX Math\", math; font-size: 1.1em; }\n"
+    u"math[display=\"block\"] { display: block math; margin: 0.25em 0; }";
+
 constexpr std::u16string_view printRule =
     u"\n@media print { body { background: #fff; } .markdown-body { width: 100%; padding: 0; } }";
 
@@ -240,5 +245,7 @@ void append(std::u16string& out, const MarkdownHTMLStyle& style) {
   out += mathImageRule(style.colorScheme);
   out += printRule;
 }
+
+void appendMathMarkupRules(std::u16string& out) { out += mathMarkupRules; }
 
 }  // namespace Stylesheet

@@ -9,6 +9,8 @@
 struct PreviewAdditions {
   // Mermaid source in, ready-made markup out; empty unless the host was asked for diagrams.
   std::function<std::optional<std::u16string>(const std::u16string& source)> renderDiagram;
+  // TeX source in, a MathML element out; empty unless the host was asked for math.
+  std::function<std::optional<std::u16string>(const std::u16string& latex, bool isInline)> renderMathMarkup;
 
   static PreviewAdditions& shared();
 };

@@ -89,6 +89,7 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   writer.allowedImageRootURL = folder;
   writer.sourceLengthHint = sourceLength;
   writer.renderDiagram = PreviewAdditions::shared().renderDiagram;
+  writer.renderMathMarkup = PreviewAdditions::shared().renderMathMarkup;
   return writer;
 }
 

@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "math/TeXToMathML.hpp"
 #include "platform/FileSystem.hpp"
+#include "platform/PreviewAdditions.hpp"
 #include "platform/extension/DiagramModule.hpp"
 #include "platform/QuickLook.hpp"
 
@@ -27,11 +29,12 @@ namespace {
 constexpr const char* programName = "QuorvelPreview";
 
 constexpr const char* usageLine =
-    "usage: QuorvelPreview [--diagrams] [-o OUT] FILE | QuorvelPreview [--diagrams] -o DIR FILE...";
+    "usage: QuorvelPreview [--diagrams] [--math] [-o OUT] FILE"
+    " | QuorvelPreview [--diagrams] [--math] -o DIR FILE...";
 
 constexpr const char* helpText =
-    "usage: QuorvelPreview [--diagrams] [-o OUT] FILE\n"
-    "       QuorvelPreview [--diagrams] -o DIR FILE...\n"
+    "usage: QuorvelPreview [--diagrams] [--math] [-o OUT] FILE\n"
+    "       QuorvelPreview [--diagrams] [--math] -o DIR FILE...\n"
     "\n"
     "Turns Markdown files into self-contained HTML pages.\n"
     "\n"
@@ -43,6 +46,8 @@ constexpr const char* helpText =
     "  --diagrams  draw Mermaid diagrams (flowchart/graph, sequenceDiagram, stateDiagram)\n"
     "              as inline SVG in the page's colours; other kinds, invalid sources and\n"
     "              sources over 50,000 characters or 500 edges stay code blocks\n"
+    "  --math      typeset TeX math ($...$, \\(...\\), $$...$$, \\[...\\]) as MathML in the\n"
+    "              page; a formula that cannot be converted whole stays as its source\n"
     "  --          end of the options: a FILE after it may begin with \"-\"\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
@@ -73,6 +78,7 @@ constexpr const char* helpText =
 struct Invocation {
   std::optional<std::string> output;
   bool diagrams = false;
+  bool math = false;
   std::vector<std::string> files;
 };
 
@@ -148,6 +154,8 @@ std::optional<Invocation> parseArguments(int argc, char** argv, bool& help, bool
       version = true;
     } else if (!optionsEnded && argument == "--diagrams") {
       invocation.diagrams = true;
+    } else if (!optionsEnded && argument == "--math") {
+      invocation.math = true;
     } else if (!optionsEnded && (argument == "-o" || argument == "--output")) {
       if (i + 1 >= argc || invocation.output) return std::nullopt;
       invocation.output = argv[++i];
@@ -220,5 +228,6 @@ int NSExtensionMain(int argc, char** argv) {
       return 1;
     }
   }
+  if (invocation->math) PreviewAdditions::shared().renderMathMarkup = TeXToMathML::convert;
   return runAll(*jobs) ? 0 : 1;
 }

@@ -1,0 +1,583 @@
+// The commands of a formula, each turned into nodes or refused.
+#include <algorithm>
+#include <array>
+
+#include "math/CodePoints.hpp"
+#include "math/MathSymbols.hpp"
+#include "math/TeXParser.hpp"
+
+namespace {
+
+enum class Command {
+  fraction, root, left, big, text, operatorName, operatorNameStarred, colour, textColour, negation, modulo,
+  extensibleArrow, stackedRelation, styleSwitch, tag, tagStarred, nothing, space, begin, substack, mathop,
+  atomClass, phantom, controlSpace
+};
+
+struct Entry {
+  std::u16string_view name;
+  Command command;
+};
+
+constexpr auto commands = std::to_array<Entry>({
+    {u"frac", Command::fraction}, {u"dfrac", Command::fraction}, {u"tfrac", Command::fraction},
+    {u"cfrac", Command::fraction}, {u"binom", Command::fraction}, {u"dbinom", Command::fraction},
+    {u"tbinom", Command::fraction}, {u"sqrt", Command::root}, {u"left", Command::left},
+    {u"big", Command::big}, {u"Big", Command::big}, {u"bigg", Command::big}, {u"Bigg", Command::big},
+    {u"bigl", Command::big}, {u"Bigl", Command::big}, {u"biggl", Command::big}, {u"Biggl", Command::big},
+    {u"bigr", Command::big}, {u"Bigr", Command::big}, {u"biggr", Command::big}, {u"Biggr", Command::big},
+    {u"bigm", Command::big}, {u"Bigm", Command::big}, {u"biggm", Command::big}, {u"Biggm", Command::big},
+    {u"text", Command::text}, {u"textrm", Command::text}, {u"textnormal", Command::text},
+    {u"textbf", Command::text}, {u"textit", Command::text}, {u"textsf", Command::text},
+    {u"texttt", Command::text}, {u"mbox", Command::text}, {u"hbox", Command::text},
+    {u"operatorname", Command::operatorName}, {u"color", Command::colour}, {u"textcolor", Command::textColour},
+    {u"not", Command::negation}, {u"pmod", Command::modulo}, {u"bmod", Command::modulo},
+    {u"mod", Command::modulo}, {u"pod", Command::modulo}, {u"xrightarrow", Command::extensibleArrow},
+    {u"xleftarrow", Command::extensibleArrow}, {u"xRightarrow", Command::extensibleArrow},
+    {u"xLeftarrow", Command::extensibleArrow}, {u"xleftrightarrow", Command::extensibleArrow},
+    {u"xLeftrightarrow", Command::extensibleArrow}, {u"xmapsto", Command::extensibleArrow},
+    {u"xhookrightarrow", Command::extensibleArrow}, {u"xhookleftarrow", Command::extensibleArrow},
+    {u"overset", Command::stackedRelation}, {u"underset", Command::stackedRelation},
+    {u"stackrel", Command::stackedRelation}, {u"displaystyle", Command::styleSwitch},
+    {u"textstyle", Command::styleSwitch}, {u"scriptstyle", Command::styleSwitch},
+    {u"scriptscriptstyle", Command::styleSwitch}, {u"rm", Command::styleSwitch}, {u"bf", Command::styleSwitch},
+    {u"it", Command::styleSwitch}, {u"sf", Command::styleSwitch}, {u"tt", Command::styleSwitch},
+    {u"cal", Command::styleSwitch}, {u"tag", Command::tag}, {u"notag", Command::nothing},
+    {u"nonumber", Command::nothing}, {u"relax", Command::nothing}, {u",", Command::space},
+    {u":", Command::space}, {u">", Command::space}, {u";", Command::space}, {u"!", Command::space},
+    {u"quad", Command::space}, {u"qquad", Command::space}, {u"thinspace", Command::space},
+    {u"medspace", Command::space}, {u"thickspace", Command::space}, {u"negthinspace", Command::space},
+    {u"enspace", Command::space}, {u" ", Command::controlSpace}, {u"begin", Command::begin},
+    {u"substack", Command::substack}, {u"mathop", Command::mathop}, {u"mathbin", Command::atomClass},
+    {u"mathrel", Command::atomClass}, {u"mathord", Command::atomClass}, {u"mathopen", Command::atomClass},
+    {u"mathclose", Command::atomClass}, {u"mathpunct", Command::atomClass}, {u"mathinner", Command::atomClass},
+    {u"phantom", Command::phantom}, {u"hphantom", Command::phantom}, {u"vphantom", Command::phantom},
+});
+
+const Entry* findCommand(std::u16string_view name) {
+  for (const Entry& entry : commands)
+    if (entry.name == name) return &entry;
+  return nullptr;
+}
+
+struct Width {
+  std::u16string_view command;
+  std::u16string_view width;
+};
+
+// TeX's spaces in eighteenths of an em.
+constexpr auto widths = std::to_array<Width>({
+    {u",", u"0.1667em"}, {u"thinspace", u"0.1667em"}, {u":", u"0.2222em"}, {u">", u"0.2222em"},
+    {u"medspace", u"0.2222em"}, {u";", u"0.2778em"}, {u"thickspace", u"0.2778em"}, {u"!", u"-0.1667em"},
+    {u"negthinspace", u"-0.1667em"}, {u"enspace", u"0.5em"}, {u"quad", u"1em"}, {u"qquad", u"2em"},
+});
+
+AtomClass symbolAtom(MathSymbols::Kind kind) {
+  using enum MathSymbols::Kind;
+  switch (kind) {
+    case bin: return AtomClass::bin;
+    case rel: return AtomClass::rel;
+    case open: return AtomClass::open;
+    case close: return AtomClass::close;
+    case punct: return AtomClass::punct;
+    case dots: return AtomClass::inner;
+    case largeOp:
+    case integral: return AtomClass::op;
+    default: return AtomClass::ord;
+  }
+}
+
+}  // namespace
+
+MathNodeIndex TeXParser::parseCommand(const TeXToken& token) {
+  std::u16string_view name = token.text;
+  if (const Entry* entry = findCommand(name)) {
+    switch (entry->command) {
+      case Command::fraction: return parseFraction(name);
+      case Command::root: return parseRoot();
+      case Command::left: return parseLeftRight();
+      case Command::big: return parseBig(name);
+      case Command::text: {
+        LetterStyle style = LetterStyle::upright;
+        LetterStyles::named(name, style);
+        return parseText(style);
+      }
+      case Command::operatorName: {
+        bool starred = peek() && peek()->isCharacter(u'*');
+        if (starred) take();
+        return parseOperatorName(starred);
+      }
+      case Command::operatorNameStarred: return parseOperatorName(true);
+      case Command::colour: return parseColour(false);
+      case Command::textColour: return parseColour(true);
+      case Command::negation: return parseNot();
+      case Command::modulo: return parseModulo(name);
+      case Command::extensibleArrow: return parseExtensibleArrow(name);
+      case Command::stackedRelation: return parseStackedRelation(name);
+      case Command::styleSwitch: return parseStyleSwitch(name);
+      case Command::tag:
+      case Command::tagStarred: {
+        bool starred = peek() && peek()->isCharacter(u'*');
+        if (starred) take();
+        parseTag(starred);
+        return noMathNode;
+      }
+      case Command::nothing: return noMathNode;
+      case Command::space:
+        for (const Width& w : widths)
+          if (w.command == name) return space(w.width);
+        refuse();
+      case Command::controlSpace: {
+        MathNodeIndex node = tree_.add(MathElement::mtext, u"\u00A0");
+        tree_[node].spacing = true;
+        return node;
+      }
+      case Command::begin: return parseEnvironment();
+      case Command::substack: return parseSubstack();
+      case Command::mathop: {
+        MathNodeIndex node = wrap(MathElement::mrow, parseArgument());
+        tree_[node].atom = AtomClass::op;
+        tree_[node].limits = display_;
+        return node;
+      }
+      case Command::atomClass: {
+        MathNodeIndex node = wrap(MathElement::mrow, parseArgument());
+        constexpr std::array<std::pair<std::u16string_view, AtomClass>, 7> classes{{
+            {u"mathbin", AtomClass::bin}, {u"mathrel", AtomClass::rel}, {u"mathord", AtomClass::ord},
+            {u"mathopen", AtomClass::open}, {u"mathclose", AtomClass::close},
+            {u"mathpunct", AtomClass::punct}, {u"mathinner", AtomClass::inner},
+        }};
+        for (auto [command, atom] : classes)
+          if (command == name) tree_[node].atom = atom;
+        return node;
+      }
+      case Command::phantom: {
+        MathNodeIndex phantom = wrap(MathElement::mphantom, parseArgument());
+        if (name == u"phantom") return phantom;
+        MathNodeIndex padded = wrap(MathElement::mpadded, phantom);
+        if (name == u"hphantom") {
+          tree_.addAttribute(padded, u"height", u"0");
+          tree_.addAttribute(padded, u"depth", u"0");
+        } else {
+          tree_.addAttribute(padded, u"width", u"0");
+        }
+        return padded;
+      }
+    }
+  }
+  LetterStyle style;
+  if (LetterStyles::named(name, style)) return parseStyled(style);
+  if (const MathSymbols::Function* function = MathSymbols::function(name)) {
+    MathNodeIndex node = tree_.add(MathElement::mi, std::u16string(function->text), AtomClass::op);
+    tree_[node].functionName = true;
+    tree_[node].limits = function->limits && display_;
+    return node;
+  }
+  if (MathSymbols::accent(name)) return parseAccent(name);
+  return parseSymbol(token);
+}
+
+MathNodeIndex TeXParser::parseSymbol(const TeXToken& token) {
+  const MathSymbols::Symbol* symbol = MathSymbols::symbol(token.text);
+  if (!symbol) refuse();
+  std::u16string text = CodePoints::text(symbol->code);
+  using enum MathSymbols::Kind;
+  switch (symbol->kind) {
+    case letter: return letterNode(std::move(text), false);
+    case upright: return letterNode(std::move(text), true);
+    case ordinary: return tree_.add(MathElement::mi, std::move(text));
+    default: break;
+  }
+  MathNodeIndex node = operatorNode(std::move(text), symbolAtom(symbol->kind));
+  if (symbol->kind == open || symbol->kind == close || symbol->kind == fence)
+    tree_.addAttribute(node, u"stretchy", u"false");
+  if (symbol->kind == largeOp) tree_[node].limits = display_;
+  return node;
+}
+
+MathNodeIndex TeXParser::parseFraction(std::u16string_view command) {
+  bool binomial = command.ends_with(u"binom");
+  bool displayed = command.starts_with(u"d") || command == u"cfrac";
+  bool text = command.starts_with(u"t");
+  MathNodeIndex numerator;
+  MathNodeIndex denominator;
+  {
+    StyleScope scope(*this);
+    display_ = false;
+    numerator = parseArgument();
+    denominator = parseArgument();
+  }
+  MathNodeIndex fraction = pair(MathElement::mfrac, numerator, denominator);
+  if (binomial) {
+    tree_.addAttribute(fraction, u"linethickness", u"0");
+    MathNodeIndex row = tree_.add(MathElement::mrow);
+    tree_.append(row, operatorNode(u"(", AtomClass::open));
+    tree_.append(row, fraction);
+    tree_.append(row, operatorNode(u")", AtomClass::close));
+    fraction = row;
+  }
+  // Only where the style differs from the one in force.
+  if (displayed && !display_) {
+    fraction = wrap(MathElement::mstyle, fraction);
+    tree_.addAttribute(fraction, u"displaystyle", u"true");
+    tree_.addAttribute(fraction, u"scriptlevel", u"0");
+  } else if (text && display_) {
+    fraction = wrap(MathElement::mstyle, fraction);
+    tree_.addAttribute(fraction, u"displaystyle", u"false");
+  }
+  return fraction;
+}
+
+MathNodeIndex TeXParser::parseRoot() {
+  MathNodeIndex index = noMathNode;
+  if (peek() && peek()->isCharacter(u'[')) {
+    take();
+    StyleScope scope(*this);
+    display_ = false;
+    index = parseRow(true);
+    expectCharacter(u']');
+  }
+  MathNodeIndex radicand = parseArgument();
+  if (index == noMathNode) return wrap(MathElement::msqrt, radicand);
+  return pair(MathElement::mroot, radicand, index);
+}
+
+// The delimiter after \left, \right, \middle or \big: its text, empty for ".".
+std::optional<std::u16string> TeXParser::delimiter() {
+  const TeXToken* token = peek();
+  if (!token) return std::nullopt;
+  if (token->kind == TeXToken::Kind::character) {
+    std::u16string_view text = token->text;
+    if (text == u"<") return take(), u"\u27E8";
+    if (text == u">") return take(), u"\u27E9";
+    if (text == u".") return take(), u"";
+    if (text == u"(" || text == u")" || text == u"[" || text == u"]" || text == u"|" || text == u"/")
+      return take(), std::u16string(text);
+    return std::nullopt;
+  }
+  if (token->kind != TeXToken::Kind::command) return std::nullopt;
+  const MathSymbols::Symbol* symbol = MathSymbols::symbol(token->text);
+  if (!symbol) return std::nullopt;
+  using enum MathSymbols::Kind;
+  bool arrow = symbol->kind == rel && (token->text.ends_with(u"arrow") || token->text.ends_with(u"Arrow"));
+  if (symbol->kind != open && symbol->kind != close && symbol->kind != fence && !arrow) return std::nullopt;
+  take();
+  return CodePoints::text(symbol->code);
+}
+
+MathNodeIndex TeXParser::parseLeftRight() {
+  MathNodeIndex row = tree_.add(MathElement::mrow, {}, AtomClass::inner);
+  auto fence = [&](AtomClass atom) {
+    std::optional<std::u16string> text = delimiter();
+    if (!text) refuse();
+    if (text->empty()) return;
+    MathNodeIndex node = operatorNode(std::move(*text), atom);
+    tree_.addAttribute(node, u"stretchy", u"true");
+    tree_.append(row, node);
+  };
+  fence(AtomClass::open);
+  while (true) {
+    tree_.append(row, parseRow());
+    const TeXToken* token = peek();
+    if (!token) refuse();  // \left without \right
+    if (token->isCommand(u"right")) {
+      take();
+      fence(AtomClass::close);
+      return row;
+    }
+    if (!token->isCommand(u"middle")) refuse();
+    take();
+    fence(AtomClass::rel);
+  }
+}
+
+MathNodeIndex TeXParser::parseBig(std::u16string_view command) {
+  std::u16string_view size = command;
+  AtomClass atom = AtomClass::ord;
+  if (size.ends_with(u"l") || size.ends_with(u"r") || size.ends_with(u"m")) {
+    atom = size.back() == u'l' ? AtomClass::open : size.back() == u'r' ? AtomClass::close : AtomClass::rel;
+    size.remove_suffix(1);
+  }
+  std::u16string_view em = size == u"big" ? u"1.2em" : size == u"Big" ? u"1.8em" : size == u"bigg" ? u"2.4em" : u"3em";
+  std::optional<std::u16string> text = delimiter();
+  if (!text) refuse();
+  if (text->empty()) return space(u"0");
+  MathNodeIndex node = operatorNode(std::move(*text), atom);
+  tree_.addAttribute(node, u"stretchy", u"true");
+  tree_.addAttribute(node, u"minsize", em);
+  tree_.addAttribute(node, u"maxsize", em);
+  return node;
+}
+
+MathNodeIndex TeXParser::parseAccent(std::u16string_view command) {
+  const MathSymbols::Accent& accent = *MathSymbols::accent(command);
+  MathNodeIndex base = parseArgument();
+  MathNodeIndex mark = operatorNode(CodePoints::text(accent.code), AtomClass::ord);
+  tree_.addAttribute(mark, u"stretchy", accent.stretchy ? u"true" : u"false");
+  MathNodeIndex node = pair(accent.under ? MathElement::munder : MathElement::mover, base, mark);
+  if (accent.accent) {
+    tree_.addAttribute(node, accent.under ? u"accentunder" : u"accent", u"true");
+  } else {
+    // A brace's label goes where its scripts would: \underbrace{x}_{label}.
+    tree_[node].atom = AtomClass::op;
+    tree_[node].limits = true;
+  }
+  return node;
+}
+
+MathNodeIndex TeXParser::parseStyled(LetterStyle style) {
+  StyleScope scope(*this);
+  letters_ = style;
+  return parseArgument();
+}
+
+// The braced argument of \text or \tag read as it is written, with TeX's text escapes.
+std::u16string TeXParser::verbatimGroup() {
+  const TeXToken* open = peek();
+  if (!open || open->kind != TeXToken::Kind::open) refuse();
+  take();
+  std::size_t depth = 1;
+  std::u16string text;
+  bool pendingSpace = false;
+  std::uint32_t copied = open->end;
+  auto flushSource = [&](std::uint32_t until) {
+    for (std::uint32_t i = copied; i < until; ++i) {
+      char16_t c = source_[i];
+      if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+        pendingSpace = true;
+      } else if (c == u'%') {
+        while (i < until && source_[i] != u'\n') ++i;
+      } else {
+        if (pendingSpace) text += u' ';
+        pendingSpace = false;
+        text += c == u'~' ? u'\u00A0' : c;
+      }
+    }
+  };
+  while (true) {
+    const TeXToken* token = peek();
+    if (!token) refuse();
+    take();
+    if (token->kind == TeXToken::Kind::open) {
+      flushSource(token->start);
+      copied = token->end;
+      ++depth;
+    } else if (token->kind == TeXToken::Kind::close) {
+      flushSource(token->start);
+      copied = token->end;
+      if (--depth == 0) break;
+    } else if (token->kind == TeXToken::Kind::command) {
+      flushSource(token->start);
+      copied = token->end;
+      std::u16string_view name = token->text;
+      if (name == u"{" || name == u"}" || name == u"%" || name == u"&" || name == u"#" || name == u"$" ||
+          name == u"_") {
+        if (pendingSpace) text += u' ';
+        pendingSpace = false;
+        text += name;
+      } else if (name == u" " || name == u"," || name == u"quad") {
+        pendingSpace = true;
+      } else if (name == u"textbackslash") {
+        text += u'\\';
+      } else {
+        refuse();  // commands and math inside text are not converted
+      }
+    } else if (token->isCharacter(u'$')) {
+      refuse();
+    }
+  }
+  if (pendingSpace) text += u' ';
+  // Spaces at the ends would collapse in the browser; TeX keeps them.
+  if (!text.empty() && text.front() == u' ') text.front() = u'\u00A0';
+  if (!text.empty() && text.back() == u' ') text.back() = u'\u00A0';
+  return text;
+}
+
+MathNodeIndex TeXParser::parseText(LetterStyle style) {
+  std::u16string text = verbatimGroup();
+  if (style != LetterStyle::upright) {
+    std::u16string styled;
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t c = CodePoints::first(std::u16string_view(text).substr(i));
+      CodePoints::append(styled, LetterStyles::styled(c, style));
+      i += c >= 0x10000 ? 2 : 1;
+    }
+    text = std::move(styled);
+  }
+  return tree_.add(MathElement::mtext, std::move(text));
+}
+
+MathNodeIndex TeXParser::parseOperatorName(bool limits) {
+  MathNodeIndex name;
+  {
+    StyleScope scope(*this);
+    letters_ = LetterStyle::upright;
+    name = parseArgument();
+  }
+  if (tree_[name].element == MathElement::mrow && tree_.childCount(name) == 1) name = tree_[name].firstChild;
+  if (tree_[name].element != MathElement::mi) name = wrap(MathElement::mrow, name);
+  tree_[name].atom = AtomClass::op;
+  tree_[name].functionName = true;
+  tree_[name].limits = limits && display_;
+  return name;
+}
+
+// A colour name of CSS, or #RGB / #RRGGBB (with [HTML] the digits alone), as "#RRGGBB".
+std::u16string TeXParser::colourArgument() {
+  bool html = false;
+  if (peek() && peek()->isCharacter(u'[')) {
+    take();
+    std::u16string model;
+    while (peek() && peek()->kind == TeXToken::Kind::character && !peek()->isCharacter(u']')) model += take().text;
+    expectCharacter(u']');
+    if (model != u"HTML") refuse();
+    html = true;
+  }
+  std::u16string raw = verbatimGroup();
+  while (!raw.empty() && (raw.back() == u' ' || raw.back() == u'\u00A0')) raw.pop_back();
+  while (!raw.empty() && (raw.front() == u' ' || raw.front() == u'\u00A0')) raw.erase(0, 1);
+  auto isHex = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+  std::u16string_view digits = raw;
+  if (!html && digits.starts_with(u'#')) {
+    digits.remove_prefix(1);
+    html = true;
+  }
+  if (html) {
+    if ((digits.size() != 6 && digits.size() != 3) || !std::all_of(digits.begin(), digits.end(), isHex)) refuse();
+    std::u16string colour = u"#";
+    for (char16_t c : digits) {
+      char16_t upper = (c >= u'a' && c <= u'f') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+      colour += upper;
+      if (digits.size() == 3) colour += upper;
+    }
+    return colour;
+  }
+  std::u16string lower;
+  for (char16_t c : raw) lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+  if (!MathSymbols::isNamedColour(lower)) refuse();
+  return lower;
+}
+
+MathNodeIndex TeXParser::parseColour(bool textColour) {
+  std::u16string colour = colourArgument();
+  MathNodeIndex content = textColour ? parseArgument() : restOfRow();
+  MathNodeIndex node = wrap(MathElement::mrow, content);
+  tree_.addAttribute(node, u"mathcolor", colour);
+  return node;
+}
+
+MathNodeIndex TeXParser::parseNot() {
+  const TeXToken* token = peek();
+  if (!token) refuse();
+  char32_t relation = 0;
+  if (token->kind == TeXToken::Kind::character && (token->isCharacter(u'=') || token->isCharacter(u'<') ||
+                                                   token->isCharacter(u'>'))) {
+    relation = token->text[0];
+  } else if (token->kind == TeXToken::Kind::command) {
+    const MathSymbols::Symbol* symbol = MathSymbols::symbol(token->text);
+    if (!symbol || (symbol->kind != MathSymbols::Kind::rel && symbol->code != 0x2203)) refuse();
+    relation = symbol->code;
+  } else {
+    refuse();
+  }
+  take();
+  std::u16string text;
+  if (char32_t negated = MathSymbols::negation(relation)) {
+    CodePoints::append(text, negated);
+  } else {
+    CodePoints::append(text, relation);
+    text += u'\u0338';
+  }
+  return operatorNode(std::move(text), relation == 0x2203 ? AtomClass::ord : AtomClass::rel);
+}
+
+MathNodeIndex TeXParser::parseModulo(std::u16string_view command) {
+  if (command == u"bmod") {
+    MathNodeIndex node = operatorNode(u"mod", AtomClass::bin);
+    tree_.addAttribute(node, u"lspace", u"0.2222em");
+    tree_.addAttribute(node, u"rspace", u"0.2222em");
+    return node;
+  }
+  MathNodeIndex row = tree_.add(MathElement::mrow);
+  tree_.append(row, space(display_ ? u"1em" : u"0.4444em"));
+  if (command != u"mod") tree_.append(row, operatorNode(u"(", AtomClass::open));
+  if (command != u"pod") {
+    tree_.append(row, tree_.add(MathElement::mi, u"mod"));
+    tree_.append(row, space(u"0.3333em"));
+  }
+  tree_.append(row, parseArgument());
+  if (command != u"mod") tree_.append(row, operatorNode(u")", AtomClass::close));
+  return row;
+}
+
+MathNodeIndex TeXParser::parseExtensibleArrow(std::u16string_view command) {
+  constexpr std::array<std::pair<std::u16string_view, char16_t>, 9> arrows{{
+      {u"xrightarrow", u'\u2192'}, {u"xleftarrow", u'\u2190'}, {u"xRightarrow", u'\u21D2'},
+      {u"xLeftarrow", u'\u21D0'}, {u"xleftrightarrow", u'\u2194'}, {u"xLeftrightarrow", u'\u21D4'},
+      {u"xmapsto", u'\u21A6'}, {u"xhookrightarrow", u'\u21AA'}, {u"xhookleftarrow", u'\u21A9'},
+  }};
+  char16_t arrow = u'\u2192';
+  for (auto [name, c] : arrows)
+    if (name == command) arrow = c;
+  StyleScope scope(*this);
+  display_ = false;
+  MathNodeIndex below = noMathNode;
+  if (peek() && peek()->isCharacter(u'[')) {
+    take();
+    below = parseRow(true);
+    expectCharacter(u']');
+  }
+  MathNodeIndex above = parseArgument();
+  MathNodeIndex mark = operatorNode(std::u16string(1, arrow), AtomClass::rel);
+  tree_.addAttribute(mark, u"stretchy", u"true");
+  MathNodeIndex node;
+  if (below == noMathNode) {
+    node = pair(MathElement::mover, mark, above);
+  } else {
+    node = pair(MathElement::munderover, mark, below);
+    tree_.append(node, above);
+  }
+  tree_[node].atom = AtomClass::rel;
+  return node;
+}
+
+MathNodeIndex TeXParser::parseStackedRelation(std::u16string_view command) {
+  MathNodeIndex script;
+  {
+    StyleScope scope(*this);
+    display_ = false;
+    script = parseArgument();
+  }
+  MathNodeIndex base = parseArgument();
+  MathNodeIndex node = pair(command == u"underset" ? MathElement::munder : MathElement::mover, base, script);
+  tree_[node].atom = command == u"stackrel" ? AtomClass::rel : tree_[base].atom;
+  return node;
+}
+
+MathNodeIndex TeXParser::parseStyleSwitch(std::u16string_view command) {
+  StyleScope scope(*this);
+  LetterStyle letters;
+  if (LetterStyles::named(command, letters)) {
+    letters_ = letters;
+    return restOfRow();
+  }
+  bool wasDisplay = display_;
+  display_ = command == u"displaystyle";
+  bool sizeless = command == u"displaystyle" || command == u"textstyle";
+  if (sizeless && display_ == wasDisplay) return restOfRow();
+  MathNodeIndex node = wrap(MathElement::mstyle, restOfRow());
+  if (sizeless) {
+    tree_.addAttribute(node, u"displaystyle", display_ ? u"true" : u"false");
+    tree_.addAttribute(node, u"scriptlevel", u"0");
+  } else {
+    tree_.addAttribute(node, u"displaystyle", u"false");
+    tree_.addAttribute(node, u"scriptlevel", command == u"scriptstyle" ? u"1" : u"2");
+  }
+  return node;
+}
+
+void TeXParser::parseTag(bool starred) {
+  if (tag_ || !display_ || nesting_ > 1) refuse();  // a tag belongs to a whole displayed formula
+  std::u16string text = verbatimGroup();
+  tag_ = starred ? text : u"(" + text + u")";
+}

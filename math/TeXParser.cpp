@@ -1,0 +1,351 @@
+#include "math/TeXParser.hpp"
+
+#include "math/CodePoints.hpp"
+
+namespace {
+
+constexpr bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Characters typed directly that are operators: arrows and the mathematical operator blocks.
+constexpr bool isOperatorCharacter(char32_t c) {
+  return (c >= 0x2190 && c <= 0x22FF) || (c >= 0x27F0 && c <= 0x27FF) || (c >= 0x2900 && c <= 0x2AFF);
+}
+
+// After these a binary operator has nothing on its left to combine, so it is unary.
+constexpr bool makesUnary(AtomClass previous) {
+  return previous == AtomClass::bin || previous == AtomClass::op || previous == AtomClass::rel ||
+         previous == AtomClass::open || previous == AtomClass::punct;
+}
+
+}  // namespace
+
+TeXParser::Nesting::Nesting(TeXParser& parser) : parser(parser) {
+  if (++parser.nesting_ > maximumNesting) {
+    --parser.nesting_;
+    refuse();
+  }
+}
+
+TeXParser::Nesting::~Nesting() { --parser.nesting_; }
+
+TeXParser::TeXParser(std::u16string_view source, std::span<const TeXToken> tokens, bool display)
+    : source_(source), tokens_(tokens), display_(display) {}
+
+std::optional<MathTree> TeXParser::parse() {
+  try {
+    tree_.nodes.reserve(tokens_.size() + 8);
+    MathNodeIndex formula = parseRow();
+    if (position_ != tokens_.size()) refuse();  // a stray }, &, \\, \end, \right or \middle
+    tree_.root = tag_ ? taggedFormula(formula) : formula;
+    return std::move(tree_);
+  } catch (const Refusal&) {
+    return std::nullopt;
+  }
+}
+
+void TeXParser::expect(TeXToken::Kind kind) {
+  const TeXToken* token = peek();
+  if (!token || token->kind != kind) refuse();
+  ++position_;
+}
+
+void TeXParser::expectCharacter(char16_t c) {
+  const TeXToken* token = peek();
+  if (!token || !token->isCharacter(c)) refuse();
+  ++position_;
+}
+
+bool TeXParser::endsRow(const TeXToken& token) const {
+  switch (token.kind) {
+    case TeXToken::Kind::close:
+    case TeXToken::Kind::alignment: return true;
+    case TeXToken::Kind::command:
+      return token.text == u"\\" || token.text == u"end" || token.text == u"right" || token.text == u"middle" ||
+             token.text == u"cr";
+    case TeXToken::Kind::character: return stopAtBracket_ && token.isCharacter(u']');
+    default: return false;
+  }
+}
+
+// A row runs to the next token that closes it; the caller checks that it is the one it expects.
+MathNodeIndex TeXParser::parseRow(bool stopAtBracket) {
+  Nesting nesting(*this);
+  bool outerStop = stopAtBracket_;
+  stopAtBracket_ = stopAtBracket;
+  MathNodeIndex row = tree_.add(MathElement::mrow);
+  MathNodeIndex numerator = noMathNode;
+  std::u16string_view infix;
+  RowSpacing spacing;
+  while (const TeXToken* token = peek()) {
+    if (endsRow(*token)) break;
+    if (token->isCommand(u"over") || token->isCommand(u"atop") || token->isCommand(u"choose")) {
+      if (numerator != noMathNode) refuse();  // ambiguous, as in TeX
+      infix = take().text;
+      numerator = row;
+      row = tree_.add(MathElement::mrow);
+      spacing = {};
+      continue;
+    }
+    MathNodeIndex atom = parseAtom();
+    if (atom == noMathNode) continue;
+    appendAtom(row, parseScripts(atom), spacing);
+  }
+  stopAtBracket_ = outerStop;
+  return numerator == noMathNode ? row : infixFraction(numerator, row, infix);
+}
+
+// TeX's spacing rules that browsers cannot infer from position alone.
+void TeXParser::appendAtom(MathNodeIndex row, MathNodeIndex atom, RowSpacing& spacing) {
+  MathNode& node = tree_[atom];
+  if (node.spacing) {
+    tree_.append(row, atom);
+    return;
+  }
+  if (node.atom == AtomClass::bin && (!spacing.hasPrevious || makesUnary(spacing.previous))) {
+    node.atom = AtomClass::ord;
+    if (spacing.hasPrevious && node.element == MathElement::mo) tree_.addAttribute(atom, u"form", u"prefix");
+  }
+  AtomClass atomClass = tree_[atom].atom;
+  if (spacing.previousIsFunction &&
+      (atomClass == AtomClass::ord || atomClass == AtomClass::op || atomClass == AtomClass::inner))
+    tree_.append(row, space(u"0.1667em"));
+  tree_.append(row, atom);
+  spacing.hasPrevious = true;
+  spacing.previous = atomClass;
+  spacing.previousIsFunction = tree_[atom].functionName;
+}
+
+MathNodeIndex TeXParser::parseAtom(bool single) {
+  const TeXToken& token = *peek();
+  switch (token.kind) {
+    case TeXToken::Kind::open: return parseGroup();
+    case TeXToken::Kind::superscript:
+    case TeXToken::Kind::subscript:
+    case TeXToken::Kind::prime: return tree_.add(MathElement::mrow);  // scripts on nothing
+    case TeXToken::Kind::character: return parseCharacter(single);
+    case TeXToken::Kind::command: return parseCommand(take());
+    default: refuse();
+  }
+}
+
+MathNodeIndex TeXParser::parseGroup() {
+  expect(TeXToken::Kind::open);
+  StyleScope scope(*this);
+  MathNodeIndex row = parseRow();
+  expect(TeXToken::Kind::close);
+  return row;
+}
+
+MathNodeIndex TeXParser::operatorNode(std::u16string text, AtomClass atom) {
+  return tree_.add(MathElement::mo, std::move(text), atom);
+}
+
+MathNodeIndex TeXParser::letterNode(std::u16string text, bool upright) {
+  char32_t first = CodePoints::first(text);
+  bool oneCharacter = text.size() == (first >= 0x10000 ? 2u : 1u);
+  if (letters_ != LetterStyle::automatic && letters_ != LetterStyle::upright) {
+    std::u16string styled;
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t c = CodePoints::first(std::u16string_view(text).substr(i));
+      CodePoints::append(styled, LetterStyles::styled(c, letters_));
+      i += c >= 0x10000 ? 2 : 1;
+    }
+    text = std::move(styled);
+    upright = false;
+  } else if (letters_ == LetterStyle::upright) {
+    upright = true;
+  }
+  MathNodeIndex node = tree_.add(MathElement::mi, std::move(text));
+  // Only a single letter is italic by default.
+  if (upright && oneCharacter) tree_.addAttribute(node, u"mathvariant", u"normal");
+  return node;
+}
+
+MathNodeIndex TeXParser::space(std::u16string_view width) {
+  MathNodeIndex node = tree_.add(MathElement::mspace);
+  tree_.addAttribute(node, u"width", width);
+  tree_[node].spacing = true;
+  return node;
+}
+
+MathNodeIndex TeXParser::wrap(MathElement element, MathNodeIndex child) {
+  MathNodeIndex node = tree_.add(element);
+  tree_.append(node, child);
+  return node;
+}
+
+MathNodeIndex TeXParser::pair(MathElement element, MathNodeIndex first, MathNodeIndex second) {
+  MathNodeIndex node = wrap(element, first);
+  tree_.append(node, second);
+  return node;
+}
+
+MathNodeIndex TeXParser::parseCharacter(bool single) {
+  const TeXToken& token = take();
+  char16_t c = token.text[0];
+  if (isDigit(c) || (c == u'.' && !single && peek() && peek()->kind == TeXToken::Kind::character &&
+                     isDigit(peek()->text[0]))) {
+    std::u16string digits(token.text);
+    if (!single) {
+      bool point = c == u'.';
+      while (const TeXToken* next = peek()) {
+        if (next->kind != TeXToken::Kind::character) break;
+        char16_t d = next->text[0];
+        bool decimalPoint = d == u'.' && !point && position_ + 1 < tokens_.size() &&
+                            tokens_[position_ + 1].kind == TeXToken::Kind::character &&
+                            isDigit(tokens_[position_ + 1].text[0]);
+        if (!isDigit(d) && !decimalPoint) break;
+        point = point || decimalPoint;
+        digits += d;
+        ++position_;
+      }
+    }
+    if (letters_ != LetterStyle::automatic && letters_ != LetterStyle::upright) {
+      std::u16string styled;
+      for (char16_t d : digits) CodePoints::append(styled, LetterStyles::styled(d, letters_));
+      digits = std::move(styled);
+    }
+    return tree_.add(MathElement::mn, std::move(digits));
+  }
+  if (isLetter(c)) {
+    std::u16string letters(token.text);
+    // Upright letters run together into one name, as in \mathrm{max}.
+    if (letters_ == LetterStyle::upright && !single) {
+      while (peek() && peek()->kind == TeXToken::Kind::character && isLetter(peek()->text[0]))
+        letters += take().text[0];
+    }
+    return letterNode(std::move(letters), false);
+  }
+  auto plain = [&](std::u16string_view text, AtomClass atom, bool fixed = false) {
+    MathNodeIndex node = operatorNode(std::u16string(text), atom);
+    if (fixed) tree_.addAttribute(node, u"stretchy", u"false");
+    return node;
+  };
+  switch (c) {
+    case u'+': return plain(u"+", AtomClass::bin);
+    case u'-': return plain(u"\u2212", AtomClass::bin);
+    case u'*': return plain(u"\u2217", AtomClass::bin);
+    case u'=':
+    case u'<':
+    case u'>':
+    case u':': return plain(token.text, AtomClass::rel);
+    case u',':
+    case u';': return plain(token.text, AtomClass::punct);
+    case u'!':
+    case u'?': return plain(token.text, AtomClass::close);
+    case u'(':
+    case u'[': return plain(token.text, AtomClass::open, true);
+    case u')':
+    case u']': return plain(token.text, AtomClass::close, true);
+    case u'|': return plain(token.text, AtomClass::ord, true);
+    case u'/':
+    case u'.':
+    case u'@':
+    case u'"':
+    case u'`': return plain(token.text, AtomClass::ord);
+    case u'~': {
+      MathNodeIndex node = tree_.add(MathElement::mtext, u"\u00A0");
+      tree_[node].spacing = true;
+      return node;
+    }
+    default: break;
+  }
+  if (c < 0x80) refuse();  // #, $ and control characters have no meaning here
+  char32_t code = CodePoints::first(token.text);
+  if (code == 0xB1 || code == 0xD7 || code == 0xF7) return plain(token.text, AtomClass::bin);
+  if (isOperatorCharacter(code)) return plain(token.text, AtomClass::rel);
+  return letterNode(std::u16string(token.text), false);
+}
+
+MathNodeIndex TeXParser::parseScripts(MathNodeIndex base) {
+  MathNodeIndex sub = noMathNode;
+  MathNodeIndex sup = noMathNode;
+  int limits = -1;  // as the base says, unless \limits (1) or \nolimits (0) follows it
+  while (const TeXToken* token = peek()) {
+    if (token->isCommand(u"limits") || token->isCommand(u"nolimits")) {
+      if (tree_[base].atom != AtomClass::op) refuse();
+      limits = take().text == u"limits" ? 1 : 0;
+    } else if (token->kind == TeXToken::Kind::prime) {
+      if (sup != noMathNode) refuse();
+      std::u16string primes;
+      while (peek() && peek()->kind == TeXToken::Kind::prime) {
+        take();
+        primes += u'\u2032';
+      }
+      if (primes.size() == 2) primes = u"\u2033";
+      if (primes.size() == 3) primes = u"\u2034";
+      sup = operatorNode(std::move(primes), AtomClass::ord);
+      if (peek() && peek()->kind == TeXToken::Kind::superscript) {
+        take();
+        sup = pair(MathElement::mrow, sup, parseScriptArgument());
+      }
+    } else if (token->kind == TeXToken::Kind::superscript) {
+      if (sup != noMathNode) refuse();  // a double superscript
+      take();
+      sup = parseScriptArgument();
+    } else if (token->kind == TeXToken::Kind::subscript) {
+      if (sub != noMathNode) refuse();
+      take();
+      sub = parseScriptArgument();
+    } else {
+      break;
+    }
+  }
+  MathNode baseNode = tree_[base];
+  if (sub == noMathNode && sup == noMathNode) return base;
+  bool above = limits == -1 ? baseNode.limits : limits == 1;
+  // An operator given limits in text style must not let the browser move them back beside it.
+  if (above && !display_ && baseNode.element == MathElement::mo)
+    tree_.addAttribute(base, u"movablelimits", u"false");
+  MathNodeIndex node;
+  if (sub != noMathNode && sup != noMathNode) {
+    node = wrap(above ? MathElement::munderover : MathElement::msubsup, base);
+    tree_.append(node, sub);
+    tree_.append(node, sup);
+  } else if (sub != noMathNode) {
+    node = pair(above ? MathElement::munder : MathElement::msub, base, sub);
+  } else {
+    node = pair(above ? MathElement::mover : MathElement::msup, base, sup);
+  }
+  tree_[node].atom = baseNode.atom;
+  tree_[node].functionName = baseNode.functionName;
+  return node;
+}
+
+MathNodeIndex TeXParser::parseScriptArgument() {
+  StyleScope scope(*this);
+  display_ = false;
+  return parseArgument();
+}
+
+// A braced group, or else one character or one command with its own arguments.
+MathNodeIndex TeXParser::parseArgument() {
+  const TeXToken* token = peek();
+  if (!token) refuse();
+  if (token->kind == TeXToken::Kind::open) return parseGroup();
+  if (token->kind == TeXToken::Kind::character && !endsRow(*token)) return parseAtom(true);
+  if (token->kind == TeXToken::Kind::command && !endsRow(*token)) {
+    Nesting nesting(*this);
+    MathNodeIndex atom = parseAtom(true);
+    if (atom == noMathNode) refuse();
+    return atom;
+  }
+  refuse();
+}
+
+// Everything after a switch such as \color or \displaystyle up to the end of its group.
+MathNodeIndex TeXParser::restOfRow() { return parseRow(stopAtBracket_); }
+
+MathNodeIndex TeXParser::infixFraction(MathNodeIndex numerator, MathNodeIndex denominator,
+                                       std::u16string_view command) {
+  MathNodeIndex fraction = pair(MathElement::mfrac, numerator, denominator);
+  if (command == u"over") return fraction;
+  tree_.addAttribute(fraction, u"linethickness", u"0");
+  if (command == u"atop") return fraction;
+  MathNodeIndex row = tree_.add(MathElement::mrow);
+  tree_.append(row, operatorNode(u"(", AtomClass::open));
+  tree_.append(row, fraction);
+  tree_.append(row, operatorNode(u")", AtomClass::close));
+  return row;
+}

@@ -1,0 +1,115 @@
+// Tokens of one formula to a MathTree, or a refusal when any part cannot be converted.
+// Descent is recursive but capped: every level of nesting counts, and past the cap the whole
+// formula is refused, so input cannot drive the stack deep.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "math/LetterStyles.hpp"
+#include "math/MathTree.hpp"
+#include "math/TeXTokenizer.hpp"
+
+class TeXParser {
+ public:
+  static constexpr int maximumNesting = 64;
+  // How an environment's columns are aligned and ruled.
+  struct TableLayout;
+
+  TeXParser(std::u16string_view source, std::span<const TeXToken> tokens, bool display);
+
+  // The formula's tree, or nothing when it is refused.
+  std::optional<MathTree> parse();
+
+ private:
+  struct Refusal {};
+  [[noreturn]] static void refuse() { throw Refusal{}; }
+
+  // Counts one level of nesting for as long as it lives.
+  struct Nesting {
+    explicit Nesting(TeXParser& parser);
+    ~Nesting();
+    TeXParser& parser;
+  };
+  // Keeps the style in force and restores it when the scope ends.
+  struct StyleScope {
+    explicit StyleScope(TeXParser& parser) : parser(parser), display(parser.display_), letters(parser.letters_) {}
+    ~StyleScope() {
+      parser.display_ = display;
+      parser.letters_ = letters;
+    }
+    TeXParser& parser;
+    bool display;
+    LetterStyle letters;
+  };
+  struct RowSpacing {
+    bool hasPrevious = false;
+    AtomClass previous = AtomClass::ord;
+    bool previousIsFunction = false;
+  };
+
+  // TeXParser.cpp: rows, atoms, scripts and arguments.
+  const TeXToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
+  const TeXToken& take() { return tokens_[position_++]; }
+  void expect(TeXToken::Kind kind);
+  void expectCharacter(char16_t c);
+  bool endsRow(const TeXToken& token) const;
+  MathNodeIndex parseRow(bool stopAtBracket = false);
+  void appendAtom(MathNodeIndex row, MathNodeIndex atom, RowSpacing& spacing);
+  MathNodeIndex parseAtom(bool single = false);
+  MathNodeIndex parseCharacter(bool single);
+  MathNodeIndex parseScripts(MathNodeIndex base);
+  MathNodeIndex parseArgument();
+  MathNodeIndex parseScriptArgument();
+  MathNodeIndex parseGroup();
+  MathNodeIndex restOfRow();
+  MathNodeIndex operatorNode(std::u16string text, AtomClass atom);
+  MathNodeIndex letterNode(std::u16string text, bool upright);
+  MathNodeIndex space(std::u16string_view width);
+  MathNodeIndex wrap(MathElement element, MathNodeIndex child);
+  MathNodeIndex pair(MathElement element, MathNodeIndex first, MathNodeIndex second);
+  MathNodeIndex infixFraction(MathNodeIndex numerator, MathNodeIndex denominator, std::u16string_view command);
+
+  // TeXCommands.cpp: everything written with a backslash.
+  MathNodeIndex parseCommand(const TeXToken& token);
+  MathNodeIndex parseSymbol(const TeXToken& token);
+  MathNodeIndex parseFraction(std::u16string_view command);
+  MathNodeIndex parseRoot();
+  MathNodeIndex parseLeftRight();
+  MathNodeIndex parseBig(std::u16string_view command);
+  MathNodeIndex parseAccent(std::u16string_view command);
+  MathNodeIndex parseStyled(LetterStyle style);
+  MathNodeIndex parseText(LetterStyle style);
+  MathNodeIndex parseOperatorName(bool limits);
+  MathNodeIndex parseColour(bool textColour);
+  MathNodeIndex parseNot();
+  MathNodeIndex parseModulo(std::u16string_view command);
+  MathNodeIndex parseExtensibleArrow(std::u16string_view command);
+  MathNodeIndex parseStackedRelation(std::u16string_view command);
+  MathNodeIndex parseStyleSwitch(std::u16string_view command);
+  void parseTag(bool starred);
+  std::optional<std::u16string> delimiter();
+  std::u16string verbatimGroup();
+  std::u16string colourArgument();
+
+  // TeXEnvironments.cpp: \begin ... \end and \substack.
+  MathNodeIndex parseEnvironment();
+  MathNodeIndex parseSubstack();
+  MathNodeIndex parseTable(const TableLayout& layout, bool closedByBrace);
+  std::u16string environmentName();
+
+  MathNodeIndex taggedFormula(MathNodeIndex formula);
+
+  std::u16string_view source_;
+  std::span<const TeXToken> tokens_;
+  std::size_t position_ = 0;
+  MathTree tree_;
+  bool display_;
+  LetterStyle letters_ = LetterStyle::automatic;
+  bool stopAtBracket_ = false;
+  int nesting_ = 0;
+  std::optional<std::u16string> tag_;
+};

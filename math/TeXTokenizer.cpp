@@ -1,0 +1,58 @@
+#include "math/TeXTokenizer.hpp"
+
+namespace TeXTokenizer {
+namespace {
+
+constexpr bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+TeXToken::Kind kindOf(char16_t c) {
+  switch (c) {
+    case u'{': return TeXToken::Kind::open;
+    case u'}': return TeXToken::Kind::close;
+    case u'^': return TeXToken::Kind::superscript;
+    case u'_': return TeXToken::Kind::subscript;
+    case u'&': return TeXToken::Kind::alignment;
+    case u'\'': return TeXToken::Kind::prime;
+    default: return TeXToken::Kind::character;
+  }
+}
+
+}  // namespace
+
+std::vector<TeXToken> tokenize(std::u16string_view source) {
+  std::vector<TeXToken> tokens;
+  tokens.reserve(source.size() / 2 + 1);
+  std::size_t i = 0;
+  while (i < source.size()) {
+    char16_t c = source[i];
+    std::size_t start = i;
+    if (isSpace(c)) {
+      ++i;
+      continue;
+    }
+    if (c == u'%') {
+      while (i < source.size() && source[i] != u'\n') ++i;
+      continue;
+    }
+    if (c == u'\\') {
+      ++i;
+      if (i < source.size() && isLetter(source[i])) {
+        while (i < source.size() && isLetter(source[i])) ++i;
+      } else if (i < source.size()) {
+        i += (isHighSurrogate(source[i]) && i + 1 < source.size() && isLowSurrogate(source[i + 1])) ? 2 : 1;
+      }
+      tokens.push_back({TeXToken::Kind::command, source.substr(start + 1, i - start - 1),
+                        static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i)});
+      continue;
+    }
+    i += (isHighSurrogate(c) && i + 1 < source.size() && isLowSurrogate(source[i + 1])) ? 2 : 1;
+    tokens.push_back({kindOf(c), source.substr(start, i - start), static_cast<std::uint32_t>(start),
+                      static_cast<std::uint32_t>(i)});
+  }
+  return tokens;
+}
+
+}  // namespace TeXTokenizer
