@@ -109,4 +109,16 @@ TEST_F(PreviewProgram, HonoursAValidSettingsFileOnly) {
   EXPECT_NE(styled.out.find("21.0px"), std::string::npos);
 }
 
+TEST_F(PreviewProgram, MathOptionTypesetsWhatItCanAndKeepsTheRestAsSource) {
+  std::string file = folder.write("math.md", "Inline $x^2$ and $\\unknown$.\n\n$$\n\\frac{a}{b}\n$$\n");
+  auto plain = preview({file});
+  auto typeset = preview({"--math", file});
+  EXPECT_EQ(typeset.status, 0);
+  EXPECT_EQ(plain.out.find("<math"), std::string::npos);
+  EXPECT_NE(typeset.out.find("<p>Inline <math><semantics><msup><mi>x</mi><mn>2</mn></msup>"), std::string::npos);
+  EXPECT_NE(typeset.out.find("<code class=\"math-source\">\\unknown</code>"), std::string::npos);
+  EXPECT_NE(typeset.out.find("<div class=\"math\"><math display=\"block\"><semantics><mfrac>"), std::string::npos);
+  EXPECT_NE(preview({"--help"}).out.find("--math"), std::string::npos);
+}
+
 }  // namespace

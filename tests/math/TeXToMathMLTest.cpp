@@ -1,0 +1,229 @@
+// Formulas to MathML, case by case, and the formulas that must keep their source.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "math/TeXToMathML.hpp"
+#include "platform/Text.hpp"
+
+namespace {
+
+// Whitespace between tags is insignificant in the expectations below.
+std::string normalised(std::string_view markup) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < markup.size()) {
+    if (markup[i] == '>') {
+      out += '>';
+      std::size_t j = i + 1;
+      while (j < markup.size() && (markup[j] == ' ' || markup[j] == '\n')) ++j;
+      if (j < markup.size() && markup[j] == '<') {
+        i = j;
+        continue;
+      }
+      ++i;
+      continue;
+    }
+    if ((markup[i] == ' ' || markup[i] == '\n') && (i == 0 || out.empty())) {
+      ++i;
+      continue;
+    }
+    out += markup[i++];
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+  return out;
+}
+
+std::optional<std::string> converted(std::string_view tex, bool isInline) {
+  auto markup = TeXToMathML::convert(Text::fromUTF8(tex), isInline);
+  if (!markup) return std::nullopt;
+  return Text::toUTF8(*markup);
+}
+
+// The presentation alone: what lies between <semantics> and the annotation.
+std::string presentation(std::string_view tex, bool isInline) {
+  auto markup = converted(tex, isInline);
+  if (!markup) return "(refused)";
+  std::size_t start = markup->find("<semantics>") + 11;
+  return markup->substr(start, markup->find("<annotation") - start);
+}
+
+struct Case {
+  const char* tex;
+  const char* mathML;
+  bool isInline = false;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.tex << (c.isInline ? " (inline)" : " (display)"); }
+
+class Converts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Converts, ToTheExpectedMathML) {
+  EXPECT_EQ(presentation(GetParam().tex, GetParam().isInline), normalised(GetParam().mathML));
+}
+
+const Case cases[] = {
+    // Rows, numbers, unary and binary operators
+    {"x^2 + y^2 = z^2", "<mrow><msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><msup><mi>y</mi><mn>2</mn></msup>"
+                        "<mo>=</mo><msup><mi>z</mi><mn>2</mn></msup></mrow>"},
+    {"-a = -3.14 - b", "<mrow><mo>−</mo><mi>a</mi><mo>=</mo><mo form=\"prefix\">−</mo><mn>3.14</mn><mo>−</mo>"
+                       "<mi>b</mi></mrow>"},
+    {"(-x, +y)", "<mrow><mo stretchy=\"false\">(</mo><mo form=\"prefix\">−</mo><mi>x</mi><mo>,</mo>"
+                 "<mo form=\"prefix\">+</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
+    // Fractions and binomials, with the style changed only where it differs
+    {"\\frac{a}{b}", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
+    {"\\frac12", "<mfrac><mn>1</mn><mn>2</mn></mfrac>"},
+    {"\\dfrac{a}{b}", "<mstyle displaystyle=\"true\" scriptlevel=\"0\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>",
+     true},
+    {"\\dfrac{a}{b}", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
+    {"\\tfrac{a}{b}", "<mstyle displaystyle=\"false\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>"},
+    {"\\binom{n}{k}", "<mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow>"},
+    {"{a \\over b}", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
+    // Roots, scripts and primes
+    {"\\sqrt{x}", "<msqrt><mi>x</mi></msqrt>"},
+    {"\\sqrt[3]{x+1}", "<mroot><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mn>3</mn></mroot>"},
+    {"x_i^2", "<msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>"},
+    {"f''(x)", "<mrow><msup><mi>f</mi><mo>″</mo></msup><mo stretchy=\"false\">(</mo><mi>x</mi>"
+               "<mo stretchy=\"false\">)</mo></mrow>"},
+    {"x'^2_n", "<msubsup><mi>x</mi><mi>n</mi><mrow><mo>′</mo><mn>2</mn></mrow></msubsup>"},
+    {"{}^{14}C", "<mrow><msup><mrow></mrow><mn>14</mn></msup><mi>C</mi></mrow>"},
+    // Letters and letter styles
+    {"\\alpha\\Gamma\\aleph", "<mrow><mi>α</mi><mi mathvariant=\"normal\">Γ</mi><mi>ℵ</mi></mrow>"},
+    {"\\mathbb{R}\\mathbf{x}\\mathcal{L}", "<mrow><mi>ℝ</mi><mi>𝐱</mi><mi>ℒ</mi></mrow>"},
+    {"\\mathrm{d}x", "<mrow><mi mathvariant=\"normal\">d</mi><mi>x</mi></mrow>"},
+    {"\\mathrm{max}", "<mi>max</mi>"},
+    {"\\mathit{ab}\\mathsf{A}\\mathtt{x}", "<mrow><mrow><mi>𝑎</mi><mi>𝑏</mi></mrow><mi>𝖠</mi><mi>𝚡</mi></mrow>"},
+    {"\\boldsymbol{\\alpha}\\mathbf{2}\\mathfrak{g}", "<mrow><mi>𝜶</mi><mn>𝟐</mn><mi>𝔤</mi></mrow>"},
+    {"\\text{ if } x", "<mrow><mtext>\u00A0if\u00A0</mtext><mi>x</mi></mrow>"},
+    {"\\text{a {b} \\& c}", "<mtext>a b &amp; c</mtext>"},
+    {"\\operatorname{rank} A", "<mrow><mi>rank</mi><mspace width=\"0.1667em\"></mspace><mi>A</mi></mrow>"},
+    // Big operators and limits: below and above in display style, beside inline
+    {"\\sum_{i=1}^n i", "<mrow><munderover><mo>∑</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+                        "</munderover><mi>i</mi></mrow>"},
+    {"\\sum_{i=1}^n i", "<mrow><msubsup><mo>∑</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+                        "</msubsup><mi>i</mi></mrow>", true},
+    {"\\sum\\limits_i", "<munder><mo movablelimits=\"false\">∑</mo><mi>i</mi></munder>", true},
+    {"\\int_0^1", "<msubsup><mo>∫</mo><mn>0</mn><mn>1</mn></msubsup>"},
+    {"\\lim_{x\\to 0} x", "<mrow><munder><mi>lim</mi><mrow><mi>x</mi><mo>→</mo><mn>0</mn></mrow></munder>"
+                          "<mspace width=\"0.1667em\"></mspace><mi>x</mi></mrow>"},
+    {"\\lim_{n} a", "<mrow><msub><mi>lim</mi><mi>n</mi></msub><mspace width=\"0.1667em\"></mspace><mi>a</mi></mrow>",
+     true},
+    {"\\arg\\max_x", "<mrow><mi>arg</mi><mspace width=\"0.1667em\"></mspace><munder><mi>max</mi><mi>x</mi></munder></mrow>"},
+    {"\\sin x \\cos(y)", "<mrow><mi>sin</mi><mspace width=\"0.1667em\"></mspace><mi>x</mi><mi>cos</mi>"
+                         "<mo stretchy=\"false\">(</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
+    // Delimiters
+    {"\\left( \\frac{a}{b} \\middle| c \\right.", "<mrow><mo stretchy=\"true\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>"
+                                                 "<mo stretchy=\"true\">|</mo><mi>c</mi></mrow>"},
+    {"\\left\\langle x \\right\\rVert", "<mrow><mo stretchy=\"true\">⟨</mo><mi>x</mi><mo stretchy=\"true\">‖</mo></mrow>"},
+    {"\\big( \\Bigg]", "<mrow><mo stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">(</mo>"
+                      "<mo stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">]</mo></mrow>"},
+    // Accents and braces with their labels
+    {"\\hat{x}\\widehat{xy}", "<mrow><mover accent=\"true\"><mi>x</mi><mo stretchy=\"false\">^</mo></mover>"
+                              "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo stretchy=\"true\">^</mo>"
+                              "</mover></mrow>"},
+    {"\\vec{v}\\underline{u}", "<mrow><mover accent=\"true\"><mi>v</mi><mo stretchy=\"false\">→</mo></mover>"
+                               "<munder accentunder=\"true\"><mi>u</mi><mo stretchy=\"true\">_</mo></munder></mrow>"},
+    {"\\underbrace{a+b}_{n}", "<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">⏟</mo>"
+                              "</munder><mi>n</mi></munder>"},
+    // Environments
+    {"\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}",
+     "<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
+     "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>"},
+    {"\\begin{Vmatrix} a \\end{Vmatrix}", "<mrow><mo>‖</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>‖</mo></mrow>"},
+    {"\\begin{smallmatrix} a \\end{smallmatrix}",
+     "<mstyle scriptlevel=\"1\"><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable></mstyle>"},
+    {"\\begin{cases} 1 & x > 0 \\\\ 0 & \\text{otherwise} \\end{cases}",
+     "<mrow><mo>{</mo><mtable><mtr><mtd style=\"text-align: left\"><mn>1</mn></mtd>"
+     "<mtd style=\"text-align: left; padding-left: 1em\"><mrow><mi>x</mi><mo>&gt;</mo><mn>0</mn></mrow></mtd></mtr>"
+     "<mtr><mtd style=\"text-align: left\"><mn>0</mn></mtd><mtd style=\"text-align: left; padding-left: 1em\">"
+     "<mtext>otherwise</mtext></mtd></mtr></mtable></mrow>"},
+    {"\\begin{aligned} a &= b \\\\ &= c \\\\ \\end{aligned}",
+     "<mtable displaystyle=\"true\"><mtr><mtd style=\"text-align: right; padding-right: 0\"><mi>a</mi></mtd>"
+     "<mtd style=\"text-align: left; padding-left: 0\"><mrow><mo>=</mo><mi>b</mi></mrow></mtd></mtr>"
+     "<mtr><mtd style=\"text-align: right; padding-right: 0\"><mrow></mrow></mtd>"
+     "<mtd style=\"text-align: left; padding-left: 0\"><mrow><mo>=</mo><mi>c</mi></mrow></mtd></mtr></mtable>"},
+    {"\\begin{gathered} a \\\\ b \\end{gathered}",
+     "<mtable displaystyle=\"true\"><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable>"},
+    {"\\begin{array}{r|l} 1 & 2 \\\\ \\hline 3 & 4 \\end{array}",
+     "<mtable><mtr><mtd style=\"text-align: right\"><mn>1</mn></mtd>"
+     "<mtd style=\"text-align: left; border-left: 1px solid\"><mn>2</mn></mtd></mtr>"
+     "<mtr><mtd style=\"text-align: right; border-top: 1px solid\"><mn>3</mn></mtd>"
+     "<mtd style=\"text-align: left; border-left: 1px solid; border-top: 1px solid\"><mn>4</mn></mtd></mtr></mtable>"},
+    // Spaces
+    {"a\\,b\\:c\\;d\\!e\\quad f\\qquad g~h",
+     "<mrow><mi>a</mi><mspace width=\"0.1667em\"></mspace><mi>b</mi><mspace width=\"0.2222em\"></mspace><mi>c</mi>"
+     "<mspace width=\"0.2778em\"></mspace><mi>d</mi><mspace width=\"-0.1667em\"></mspace><mi>e</mi>"
+     "<mspace width=\"1em\"></mspace><mi>f</mi><mspace width=\"2em\"></mspace><mi>g</mi><mtext>\u00A0</mtext>"
+     "<mi>h</mi></mrow>"},
+    // Relations, arrows, negation, dots, modulo
+    {"a \\leq b \\Rightarrow c \\twoheadrightarrow d \\nleq e",
+     "<mrow><mi>a</mi><mo>≤</mo><mi>b</mi><mo>⇒</mo><mi>c</mi><mo>↠</mo><mi>d</mi><mo>≰</mo><mi>e</mi></mrow>"},
+    {"a \\not= b \\not\\in C \\not\\perp d",
+     "<mrow><mi>a</mi><mo>≠</mo><mi>b</mi><mo>∉</mo><mi>C</mi><mo>⊥\u0338</mo><mi>d</mi></mrow>"},
+    {"a \\mid b, \\ldots, \\cdots", "<mrow><mi>a</mi><mo>∣</mo><mi>b</mi><mo>,</mo><mo>…</mo><mo>,</mo><mo>⋯</mo></mrow>"},
+    {"a \\bmod b", "<mrow><mi>a</mi><mo lspace=\"0.2222em\" rspace=\"0.2222em\">mod</mo><mi>b</mi></mrow>"},
+    {"a \\pmod{n}", "<mrow><mi>a</mi><mrow><mspace width=\"0.4444em\"></mspace><mo>(</mo><mi>mod</mi>"
+                    "<mspace width=\"0.3333em\"></mspace><mi>n</mi><mo>)</mo></mrow></mrow>", true},
+    // Styles and colours
+    {"\\displaystyle \\frac{a}{b}",
+     "<mstyle displaystyle=\"true\" scriptlevel=\"0\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>", true},
+    {"\\textstyle \\sum_i", "<mstyle displaystyle=\"false\" scriptlevel=\"0\"><msub><mo>∑</mo><mi>i</mi></msub></mstyle>"},
+    {"\\color{red} x + \\textcolor{#0a0}{y} \\color[HTML]{1F2e3d} z",
+     "<mrow mathcolor=\"red\"><mrow><mi>x</mi><mo>+</mo><mrow mathcolor=\"#00AA00\"><mi>y</mi></mrow>"
+     "<mrow mathcolor=\"#1F2E3D\"><mi>z</mi></mrow></mrow></mrow>"},
+    // A tag: the formula centred, the tag right, an empty cell of the same width first
+    {"E = mc^2 \\tag{1}",
+     "<mtable displaystyle=\"true\" style=\"width: 100%\"><mtr><mtd style=\"width: 2.8em; padding: 0\"></mtd>"
+     "<mtd><mrow><mi>E</mi><mo>=</mo><mi>m</mi><msup><mi>c</mi><mn>2</mn></msup></mrow></mtd>"
+     "<mtd style=\"width: 2.8em; padding: 0; text-align: right\"><mtext>(1)</mtext></mtd></mtr></mtable>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constructs, Converts, ::testing::ValuesIn(cases));
+
+TEST(TeXToMathML, WrapsThePresentationWithTheEscapedSource) {
+  EXPECT_EQ(converted("a<b", true),
+            "<math><semantics><mrow><mi>a</mi><mo>&lt;</mo><mi>b</mi></mrow>"
+            "<annotation encoding=\"application/x-tex\">a&lt;b</annotation></semantics></math>");
+  EXPECT_EQ(converted("x'", false),
+            "<math display=\"block\"><semantics><msup><mi>x</mi><mo>′</mo></msup>"
+            "<annotation encoding=\"application/x-tex\">x&#39;</annotation></semantics></math>");
+}
+
+std::string repeated(std::string_view unit, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+TEST(TeXToMathML, RefusesWhatItCannotConvertWhole) {
+  const std::string refused[] = {
+      "\\unknown", "{a", "a}", "\\frac{a}", "\\frac", "\\end{x}", "\\begin{x} a \\end{x}",
+      "\\begin{pmatrix} a \\end{bmatrix}", "\\left( x", "x \\right)", "\\middle| x", "\\left x \\right)",
+      "x^a^b", "x_a_b", "x'^a^b", "a & b", "a \\\\ b", "\\sqrt[3", "\\color{notacolour} x",
+      "\\textcolor{url(x)}{y}", "\\color{#12345} x", "\\color[rgb]{1,0,0} x", "\\text{$x$}", "\\text{\\foo}",
+      "#1", "\\not x", "\\big x", "\\limits", "a \\over b \\over c", "\\begin{array}{p{1cm}} a \\end{array}",
+      "\\tag{1} \\tag{2}", "{\\tag{1}}",
+  };
+  for (const std::string& tex : refused) {
+    EXPECT_EQ(converted(tex, false), std::nullopt) << tex;
+    EXPECT_EQ(converted(tex, true), std::nullopt) << tex;
+  }
+  EXPECT_EQ(converted("x \\tag{1}", true), std::nullopt);  // tags only in display math
+}
+
+TEST(TeXToMathML, BoundsNestingAndLength) {
+  EXPECT_NE(converted(repeated("{", 63) + "x" + repeated("}", 63), true), std::nullopt);
+  EXPECT_EQ(converted(repeated("{", 64) + "x" + repeated("}", 64), true), std::nullopt);
+  EXPECT_EQ(converted(repeated("{", 5000) + "x" + repeated("}", 5000), true), std::nullopt);
+  EXPECT_EQ(converted(repeated("\\sqrt", 5000) + "x", true), std::nullopt);
+  EXPECT_EQ(converted(repeated("x^", 5000) + "x", true), std::nullopt);
+  EXPECT_EQ(converted(repeated("\\left(", 5000) + "x", true), std::nullopt);
+  // Long but flat formulas convert up to the limit; one byte more keeps the source.
+  std::string flat = repeated("x+", TeXToMathML::maximumSourceBytes / 2);
+  EXPECT_NE(converted(flat, true), std::nullopt);
+  EXPECT_EQ(converted(flat + "y", true), std::nullopt);
+  EXPECT_EQ(converted(repeated("é", TeXToMathML::maximumSourceBytes / 2) + "x", true), std::nullopt);
+  EXPECT_NE(converted(repeated("\\frac{a}{b}", 5000), true), std::nullopt);
+}
+
+}  // namespace
