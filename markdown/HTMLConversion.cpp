@@ -129,17 +129,23 @@ struct Bounded {
   const ExtensionResolutionMatching::Pattern& match() const { return pattern; }
 };
 
-std::u16string quotedValue(const Regex& attribute, std::u16string_view tag, bool& found) {
-  auto match = attribute.firstMatch(tag);
-  found = match.has_value();
-  if (!match) return {};
-  return std::u16string(match->groups[1].found() ? match->group(tag, 1) : match->group(tag, 2));
-}
-
 Regex enginePattern(std::u16string_view source) {
   Regex regex(source, Regex::caseInsensitive);
   regex.setTimeLimit(ExtensionResolutionMatching::searchTimeLimit);
   return regex;
+}
+
+// The value of the attribute `name` in an image tag; the engine reads tags that are not ASCII.
+std::u16string quotedValue(std::u16string_view name, std::u16string_view tag, bool& found) {
+  std::u16string_view value;
+  auto answer = HTMLTagShortcuts::quotedAttribute(tag, name, value);
+  found = answer == ExtensionResolutionMatching::Answer::yes;
+  if (answer != ExtensionResolutionMatching::Answer::engine) return std::u16string(value);
+  auto source = u"\\b" + std::u16string(name) + u"\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')";
+  auto match = enginePattern(source).firstMatch(tag);
+  found = match.has_value();
+  if (!match) return {};
+  return std::u16string(match->groups[1].found() ? match->group(tag, 1) : match->group(tag, 2));
 }
 
 void appendDecodingEntities(std::u16string& out, std::u16string_view text) {
@@ -240,9 +246,9 @@ bool HTMLConversion::images(std::u16string_view text, std::u16string& out) {
       [&](std::u16string& to) {
         auto tag = image_.group(0);
         bool hasSource = false, hasAlt = false;
-        auto source = quotedValue(enginePattern(u"\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), tag, hasSource);
+        auto source = quotedValue(u"src", tag, hasSource);
         if (!hasSource) return;
-        auto alt = quotedValue(enginePattern(u"\\balt\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), tag, hasAlt);
+        auto alt = quotedValue(u"alt", tag, hasAlt);
         to.append(u"![").append(alt).append(u"](").append(source).append(u")");
       });
 }

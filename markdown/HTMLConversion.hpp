@@ -38,7 +38,7 @@ class HTMLConversion {
 
   Pattern script_{u"<(sub|sup)>([^<]*)</\\1>", HTMLTagShortcuts::script};
   EnclosedPattern summary_{u"<summary>(.*?)</summary>", u"</summary>"};
-  Pattern image_{u"<img\\s[^>]*>"};
+  Pattern image_{u"<img\\s[^>]*>", HTMLTagShortcuts::image};
   Pattern lineBreak_{u"<br\\s*/?>", HTMLTagShortcuts::lineBreak};
   Pattern tag_{u"</?([a-zA-Z][a-zA-Z0-9]*)(\\s[^<>]*)?/?>", HTMLTagShortcuts::tag};
   std::u16string_view document_;

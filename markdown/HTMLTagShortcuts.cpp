@@ -73,4 +73,38 @@ Answer tag(std::u16string_view text, std::size_t start, std::size_t limit, Group
   return Answer::yes;
 }
 
+Answer image(std::u16string_view text, std::size_t start, std::size_t limit, Groups& groups) {
+  limit = std::min(limit, text.size());
+  if (Answer opens = literalAt(text, start, u"<img", limit); opens != Answer::yes) return opens;
+  std::size_t space = start + 4;
+  if (space >= limit) return Answer::no;
+  if (text[space] >= 0x80) return Answer::engine;
+  if (!isAsciiSpace(text[space])) return Answer::no;
+  std::size_t closer = text.find(u'>', space + 1);
+  if (closer >= limit) return Answer::no;
+  groups = {TextRange{start, closer + 1 - start}, TextRange{}, TextRange{}};
+  return Answer::yes;
+}
+
+Answer quotedAttribute(std::u16string_view tag, std::u16string_view name, std::u16string_view& value) {
+  for (char16_t c : tag)
+    if (c >= 0x80) return Answer::engine;
+  auto isWord = [](char16_t c) { return isAsciiAlphanumeric(c) || c == u'_'; };
+  for (std::size_t at = 0; at < tag.size(); ++at) {
+    // The name begins with a word character, so a boundary before it needs none before.
+    if ((at > 0 && isWord(tag[at - 1])) || literalAt(tag, at, name) != Answer::yes) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && isAsciiSpace(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != u'=') continue;
+    ++i;
+    while (i < tag.size() && isAsciiSpace(tag[i])) ++i;
+    if (i >= tag.size() || (tag[i] != u'"' && tag[i] != u'\'')) continue;
+    std::size_t closing = tag.find(tag[i], i + 1);
+    if (closing == std::u16string_view::npos) continue;
+    value = tag.substr(i + 1, closing - i - 1);
+    return Answer::yes;
+  }
+  return Answer::no;
+}
+
 }  // namespace HTMLTagShortcuts

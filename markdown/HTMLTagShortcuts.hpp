@@ -17,5 +17,11 @@ Answer script(std::u16string_view text, std::size_t start, std::size_t limit, Gr
 Answer lineBreak(std::u16string_view text, std::size_t start, std::size_t limit, Groups& groups);
 // </?([a-zA-Z][a-zA-Z0-9]*)(\s[^<>]*)?/?>
 Answer tag(std::u16string_view text, std::size_t start, std::size_t limit, Groups& groups);
+// <img\s[^>]*>
+Answer image(std::u16string_view text, std::size_t start, std::size_t limit, Groups& groups);
+
+// The first match in an ASCII `tag` of \b<name>\s*=\s*(?:"([^"]*)"|'([^']*)'), `name` lowercase
+// ASCII: `yes` with the quoted value, `no`, or `engine` for a tag with other characters.
+Answer quotedAttribute(std::u16string_view tag, std::u16string_view name, std::u16string_view& value);
 
 }  // namespace HTMLTagShortcuts

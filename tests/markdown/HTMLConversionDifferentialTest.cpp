@@ -106,12 +106,16 @@ TEST(HTMLConversionDifferential, CaseFoldingAndLineTerminatorsMatchThePlainEngin
 }
 
 // The shapes the hand-written tag tests decide without the engine: names cut short by what
-// follows, attributes ending in "/", white space inside a line break, closers of the other kind.
+// follows, attributes ending in "/", white space inside a line break, closers of the other kind,
+// image attributes after a word character, spaced around "=", unquoted or unclosed.
 TEST(HTMLConversionDifferential, TagShapesMatchThePlainEngine) {
   expectSameAsThePlainEngine({u"<b", u"<a", u"</a", u"<x1", u"<kbd", u" ", u"\t", u"\n", u"x=1", u"/", u">", u"<",
                               u"/>", u"<br", u"<BR", u"<sub>", u"</SUB>", u"<Sup>", u"</sub>", u"é", u"\u00A0", u"1",
                               u"`"},
                              15);
+  expectSameAsThePlainEngine({u"<img ", u"<IMG\t", u"<img", u"SRC = \"x\"", u"src='y'", u"xsrc='z'", u"_alt=\"w\"",
+                              u"alt='v'", u"src=", u"alt", u"=", u"\"", u"'", u" ", u">", u"/>", u"é", u"ſrc='u'"},
+                             16);
 }
 
 // Entities after the tags, "&amp;" last; a tag step can join or split them.
