@@ -199,15 +199,17 @@ constexpr auto functions = sortedByName(std::to_array<Function>({
     {"argmin", u"arg\u2006min", true}, {"injlim", u"inj\u2006lim", true}, {"projlim", u"proj\u2006lim", true},
 }));
 
+// Wide accents use the combining marks for which math fonts carry horizontal variants: browsers
+// stretch those, and leave the spacing forms at one size.
 constexpr auto accents = sortedByName(std::to_array<Accent>({
-    {"hat", u'^', false, false, true}, {"widehat", u'^', true, false, true},
-    {"check", 0x2C7, false, false, true}, {"widecheck", 0x2C7, true, false, true},
-    {"tilde", u'~', false, false, true}, {"widetilde", u'~', true, false, true},
+    {"hat", u'^', false, false, true}, {"widehat", 0x302, true, false, true},
+    {"check", 0x2C7, false, false, true}, {"widecheck", 0x30C, true, false, true},
+    {"tilde", u'~', false, false, true}, {"widetilde", 0x303, true, false, true},
     {"acute", 0xB4, false, false, true}, {"grave", u'`', false, false, true},
     {"dot", 0x2D9, false, false, true}, {"ddot", 0xA8, false, false, true}, {"dddot", 0x20DB, false, false, true},
     {"breve", 0x2D8, false, false, true}, {"bar", 0xAF, false, false, true}, {"vec", 0x2192, false, false, true},
-    {"mathring", 0x2DA, false, false, true}, {"overline", 0x203E, true, false, true},
-    {"underline", u'_', true, true, true}, {"overrightarrow", 0x2192, true, false, true},
+    {"mathring", 0x2DA, false, false, true}, {"overline", 0x332, true, false, true},
+    {"underline", 0x332, true, true, true}, {"overrightarrow", 0x2192, true, false, true},
     {"overleftarrow", 0x2190, true, false, true}, {"overleftrightarrow", 0x2194, true, false, true},
     {"underrightarrow", 0x2192, true, true, true}, {"underleftarrow", 0x2190, true, true, true},
     {"underleftrightarrow", 0x2194, true, true, true}, {"overbrace", 0x23DE, true, false, false},

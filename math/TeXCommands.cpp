@@ -191,6 +191,10 @@ MathNodeIndex TeXParser::parseSymbol(const TeXToken& token) {
   MathNodeIndex node = operatorNode(std::move(text), symbolAtom(symbol->kind));
   if (symbol->kind == open || symbol->kind == close || symbol->kind == fence)
     tree_.addAttribute(node, u"stretchy", u"false");
+  if (symbol->kind == fence) {  // ordinary in TeX, spaced as a relation by the browser
+    tree_.addAttribute(node, u"lspace", u"0");
+    tree_.addAttribute(node, u"rspace", u"0");
+  }
   if (symbol->kind == largeOp) tree_[node].limits = display_;
   return node;
 }
@@ -500,13 +504,18 @@ MathNodeIndex TeXParser::parseModulo(std::u16string_view command) {
   }
   MathNodeIndex row = tree_.add(MathElement::mrow);
   tree_.append(row, space(display_ ? u"1em" : u"0.4444em"));
-  if (command != u"mod") tree_.append(row, operatorNode(u"(", AtomClass::open));
+  auto parenthesis = [&](std::u16string_view text, AtomClass atom) {
+    MathNodeIndex node = operatorNode(std::u16string(text), atom);
+    tree_.addAttribute(node, u"stretchy", u"false");  // a stretchy one is spaced in mid-row
+    return node;
+  };
+  if (command != u"mod") tree_.append(row, parenthesis(u"(", AtomClass::open));
   if (command != u"pod") {
     tree_.append(row, tree_.add(MathElement::mi, u"mod"));
     tree_.append(row, space(u"0.3333em"));
   }
   tree_.append(row, parseArgument());
-  if (command != u"mod") tree_.append(row, operatorNode(u")", AtomClass::close));
+  if (command != u"mod") tree_.append(row, parenthesis(u")", AtomClass::close));
   return row;
 }
 
@@ -577,7 +586,7 @@ MathNodeIndex TeXParser::parseStyleSwitch(std::u16string_view command) {
 }
 
 void TeXParser::parseTag(bool starred) {
-  if (tag_ || !display_ || nesting_ > 1) refuse();  // a tag belongs to a whole displayed formula
+  if (tag_ || !displayFormula_ || tables_ > 0) refuse();  // a tag numbers a whole displayed formula
   std::u16string text = verbatimGroup();
   tag_ = starred ? text : u"(" + text + u")";
 }

@@ -176,6 +176,7 @@ MathNodeIndex TeXParser::parseSubstack() {
 MathNodeIndex TeXParser::parseTable(const TableLayout& layout, bool closedByBrace) {
   Nesting nesting(*this);
   StyleScope scope(*this);
+  ++tables_;
   MathNodeIndex table = tree_.add(MathElement::mtable);
   if (layout.displayCells) tree_.addAttribute(table, u"displaystyle", u"true");
   std::vector<Cell> cells;
@@ -231,6 +232,7 @@ MathNodeIndex TeXParser::parseTable(const TableLayout& layout, bool closedByBrac
                                      cell.row + 2 == rulesAbove.size() && rulesAbove.back());
     if (!style.empty()) tree_.addAttribute(cell.node, u"style", style);
   }
+  --tables_;
   return table;
 }
 

@@ -30,7 +30,7 @@ TeXParser::Nesting::Nesting(TeXParser& parser) : parser(parser) {
 TeXParser::Nesting::~Nesting() { --parser.nesting_; }
 
 TeXParser::TeXParser(std::u16string_view source, std::span<const TeXToken> tokens, bool display)
-    : source_(source), tokens_(tokens), display_(display) {}
+    : source_(source), tokens_(tokens), display_(display), displayFormula_(display) {}
 
 std::optional<MathTree> TeXParser::parse() {
   try {
@@ -222,6 +222,13 @@ MathNodeIndex TeXParser::parseCharacter(bool single) {
     if (fixed) tree_.addAttribute(node, u"stretchy", u"false");
     return node;
   };
+  // A bar is ordinary in TeX, but the browser spaces it as a relation between two atoms.
+  auto bar = [&](std::u16string_view text) {
+    MathNodeIndex node = plain(text, AtomClass::ord, true);
+    tree_.addAttribute(node, u"lspace", u"0");
+    tree_.addAttribute(node, u"rspace", u"0");
+    return node;
+  };
   switch (c) {
     case u'+': return plain(u"+", AtomClass::bin);
     case u'-': return plain(u"\u2212", AtomClass::bin);
@@ -238,7 +245,7 @@ MathNodeIndex TeXParser::parseCharacter(bool single) {
     case u'[': return plain(token.text, AtomClass::open, true);
     case u')':
     case u']': return plain(token.text, AtomClass::close, true);
-    case u'|': return plain(token.text, AtomClass::ord, true);
+    case u'|': return bar(token.text);
     case u'/':
     case u'.':
     case u'@':

@@ -108,6 +108,8 @@ class TeXParser {
   std::size_t position_ = 0;
   MathTree tree_;
   bool display_;
+  const bool displayFormula_;
+  int tables_ = 0;  // tables open around the current token
   LetterStyle letters_ = LetterStyle::automatic;
   bool stopAtBracket_ = false;
   int nesting_ = 0;

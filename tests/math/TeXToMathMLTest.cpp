@@ -111,7 +111,11 @@ const Case cases[] = {
     {"\\arg\\max_x", "<mrow><mi>arg</mi><mspace width=\"0.1667em\"></mspace><munder><mi>max</mi><mi>x</mi></munder></mrow>"},
     {"\\sin x \\cos(y)", "<mrow><mi>sin</mi><mspace width=\"0.1667em\"></mspace><mi>x</mi><mi>cos</mi>"
                          "<mo stretchy=\"false\">(</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
-    // Delimiters
+    // Delimiters: bars keep TeX's ordinary spacing
+    {"|x| = \\|v\\|", "<mrow><mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">|</mo><mi>x</mi>"
+                       "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">|</mo><mo>=</mo>"
+                       "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">‖</mo><mi>v</mi>"
+                       "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">‖</mo></mrow>"},
     {"\\left( \\frac{a}{b} \\middle| c \\right.", "<mrow><mo stretchy=\"true\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>"
                                                  "<mo stretchy=\"true\">|</mo><mi>c</mi></mrow>"},
     {"\\left\\langle x \\right\\rVert", "<mrow><mo stretchy=\"true\">⟨</mo><mi>x</mi><mo stretchy=\"true\">‖</mo></mrow>"},
@@ -119,10 +123,10 @@ const Case cases[] = {
                       "<mo stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">]</mo></mrow>"},
     // Accents and braces with their labels
     {"\\hat{x}\\widehat{xy}", "<mrow><mover accent=\"true\"><mi>x</mi><mo stretchy=\"false\">^</mo></mover>"
-                              "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo stretchy=\"true\">^</mo>"
+                              "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo stretchy=\"true\">\u0302</mo>"
                               "</mover></mrow>"},
     {"\\vec{v}\\underline{u}", "<mrow><mover accent=\"true\"><mi>v</mi><mo stretchy=\"false\">→</mo></mover>"
-                               "<munder accentunder=\"true\"><mi>u</mi><mo stretchy=\"true\">_</mo></munder></mrow>"},
+                               "<munder accentunder=\"true\"><mi>u</mi><mo stretchy=\"true\">\u0332</mo></munder></mrow>"},
     {"\\underbrace{a+b}_{n}", "<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">⏟</mo>"
                               "</munder><mi>n</mi></munder>"},
     // Environments
@@ -162,8 +166,8 @@ const Case cases[] = {
      "<mrow><mi>a</mi><mo>≠</mo><mi>b</mi><mo>∉</mo><mi>C</mi><mo>⊥\u0338</mo><mi>d</mi></mrow>"},
     {"a \\mid b, \\ldots, \\cdots", "<mrow><mi>a</mi><mo>∣</mo><mi>b</mi><mo>,</mo><mo>…</mo><mo>,</mo><mo>⋯</mo></mrow>"},
     {"a \\bmod b", "<mrow><mi>a</mi><mo lspace=\"0.2222em\" rspace=\"0.2222em\">mod</mo><mi>b</mi></mrow>"},
-    {"a \\pmod{n}", "<mrow><mi>a</mi><mrow><mspace width=\"0.4444em\"></mspace><mo>(</mo><mi>mod</mi>"
-                    "<mspace width=\"0.3333em\"></mspace><mi>n</mi><mo>)</mo></mrow></mrow>", true},
+    {"a \\pmod{n}", "<mrow><mi>a</mi><mrow><mspace width=\"0.4444em\"></mspace><mo stretchy=\"false\">(</mo><mi>mod</mi>"
+                    "<mspace width=\"0.3333em\"></mspace><mi>n</mi><mo stretchy=\"false\">)</mo></mrow></mrow>", true},
     // Styles and colours
     {"\\displaystyle \\frac{a}{b}",
      "<mstyle displaystyle=\"true\" scriptlevel=\"0\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>", true},
@@ -202,7 +206,7 @@ TEST(TeXToMathML, RefusesWhatItCannotConvertWhole) {
       "x^a^b", "x_a_b", "x'^a^b", "a & b", "a \\\\ b", "\\sqrt[3", "\\color{notacolour} x",
       "\\textcolor{url(x)}{y}", "\\color{#12345} x", "\\color[rgb]{1,0,0} x", "\\text{$x$}", "\\text{\\foo}",
       "#1", "\\not x", "\\big x", "\\limits", "a \\over b \\over c", "\\begin{array}{p{1cm}} a \\end{array}",
-      "\\tag{1} \\tag{2}", "{\\tag{1}}",
+      "\\tag{1} \\tag{2}", "\\begin{aligned} a \\tag{1} \\end{aligned}",
   };
   for (const std::string& tex : refused) {
     EXPECT_EQ(converted(tex, false), std::nullopt) << tex;
