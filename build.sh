@@ -8,5 +8,5 @@ cmake --build build/release
 sample=examples/tour.md
 [[ -f $sample ]] || sample=examples/sample.md
 out="$PWD/build/$(basename "${sample%.*}").html"
-build/release/preview/QuorvelPreview --diagrams -o "$out" "$sample"
+build/release/preview/QuorvelPreview --diagrams --math -o "$out" "$sample"
 echo "Preview written to $out"

@@ -105,7 +105,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${QUORVEL_INSTALL_PRIVATE_DIR})
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-# Diagram labels are measured for DejaVu Sans, the font the drawn diagrams name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Diagram labels are measured for DejaVu Sans, the font the drawn diagrams name; typeset math
+# (--math) needs a font with an OpenType MATH table: Latin Modern Math, first in the page's stack.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-lmodern")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -17,9 +17,10 @@ cmake --build "$build" --target QuorvelPreview quorvel-dock
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/config"
-XDG_CONFIG_HOME="$scratch/config" "$build/preview/QuorvelPreview" --diagrams -o "$scratch/tour.html" examples/tour.md
+XDG_CONFIG_HOME="$scratch/config" "$build/preview/QuorvelPreview" --diagrams --math -o "$scratch/tour.html" examples/tour.md
 (cd tests/browser && node pictures.mjs "$scratch/tour.html" "$PWD/../../docs/tour")
 (cd tests/browser && node pictures.mjs "$scratch/tour.html" "$PWD/../../docs/diagrams" 'figure.diagram')
+(cd tests/browser && node pictures.mjs "$scratch/tour.html" "$PWD/../../docs/math" 'div.math')
 
 home=$(getent passwd "$(id -u)" | cut -d: -f6)
 bundle_id=$(grep -A1 '<key>CFBundleIdentifier</key>' "$build/Quorvel.app/Contents/Info.plist" |

@@ -310,6 +310,10 @@ MathNodeIndex TeXParser::parseBig(std::u16string_view command) {
   tree_.addAttribute(node, u"stretchy", u"true");
   tree_.addAttribute(node, u"minsize", em);
   tree_.addAttribute(node, u"maxsize", em);
+  if (atom != AtomClass::rel) {  // a stretchy operator in mid-row is otherwise spaced as a relation
+    tree_.addAttribute(node, u"lspace", u"0");
+    tree_.addAttribute(node, u"rspace", u"0");
+  }
   return node;
 }
 

@@ -20,7 +20,7 @@ dpkg-deb -x "$deb" "$root"
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libc6 liburiparser1 libcairo2 libplist3 libstdc++6 libgvc6 fonts-dejavu-core; do
+for package in libc6 liburiparser1 libcairo2 libplist3 libstdc++6 libgvc6 fonts-dejavu-core fonts-lmodern; do
   [[ $depends == *"$package "* || $depends == *"$package,"* || $depends == *"$package" ]] ||
     fail "Depends lacks $package: $depends"
 done
@@ -47,6 +47,8 @@ grep -q '<img src="data:image/png;base64,' "$work/tour.html" || fail "the unpack
 # The unpacked program finds the unpacked diagram module beside it, not the build's.
 "$root$prefix/bin/QuorvelPreview" --diagrams -o "$work/tour-diagrams.html" examples/tour.md
 grep -q '<figure class="diagram"><svg' "$work/tour-diagrams.html" || fail "the unpacked preview drew no diagram"
+"$root$prefix/bin/QuorvelPreview" --math -o "$work/tour-math.html" examples/tour.md
+grep -q '<div class="math"><math display="block">' "$work/tour-math.html" || fail "the unpacked preview typeset no math"
 # Unpacked, the programs find their private library through the search path instead of the
 # installed location.
 LD_LIBRARY_PATH=$private "$root$prefix/bin/quorvel-dock" --once --size 64 --output "$work/dock.png" "$plugin" ||

@@ -119,8 +119,8 @@ const Case cases[] = {
     {"\\left( \\frac{a}{b} \\middle| c \\right.", "<mrow><mo stretchy=\"true\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>"
                                                  "<mo stretchy=\"true\">|</mo><mi>c</mi></mrow>"},
     {"\\left\\langle x \\right\\rVert", "<mrow><mo stretchy=\"true\">⟨</mo><mi>x</mi><mo stretchy=\"true\">‖</mo></mrow>"},
-    {"\\big( \\Bigg]", "<mrow><mo stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\">(</mo>"
-                      "<mo stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">]</mo></mrow>"},
+    {"\\big( \\Biggm|", "<mrow><mo stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\" lspace=\"0\" rspace=\"0\">(</mo>"
+                        "<mo stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">|</mo></mrow>"},
     // Accents and braces with their labels
     {"\\hat{x}\\widehat{xy}", "<mrow><mover accent=\"true\"><mi>x</mi><mo stretchy=\"false\">^</mo></mover>"
                               "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo stretchy=\"true\">\u0302</mo>"
