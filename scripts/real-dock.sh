@@ -34,7 +34,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 printf '%s:x:%d:%d::%s:/bin/sh\n' "$(id -un)" "$(id -u)" "$(id -g)" "$HOME" >"$scratch/passwd"
 printf '%s:x:%d:\n' "$(id -gn)" "$(id -g)" >"$scratch/group"
 quorvel() {
-  LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=$scratch/passwd NSS_WRAPPER_GROUP=$scratch/group "$dock" "$@"
+  LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=$scratch/passwd NSS_WRAPPER_GROUP=$scratch/group exec "$dock" "$@"
 }
 
 read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --config-file tests/desktop/bus.conf --fork \
@@ -48,7 +48,7 @@ export DISPLAY=$display GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The Dock publishes the first picture; the launcher points at its stable path.
-quorvel set --light 1f8a70 --dark 1f8a70 >/dev/null
+(quorvel set --light 1f8a70 --dark 1f8a70 >/dev/null)
 quorvel --publish >"$scratch/dock.log" 2>&1 &
 pids+=($!)
 picture=$XDG_DATA_HOME/quorvel/$bundle_id.png
@@ -68,7 +68,7 @@ sleep 4
 
 shot() { import -display "$display" -window root -crop 640x200+0+0 +repage "$1"; }
 shot "$scratch/before.png"
-quorvel set --light d9480f --dark d9480f >/dev/null
+(quorvel set --light d9480f --dark d9480f >/dev/null)
 sleep 1.5
 shot "$scratch/after.png"
 difference=$(compare -metric AE "$scratch/before.png" "$scratch/after.png" null: 2>&1 || true)
