@@ -93,14 +93,19 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   return writer;
 }
 
-// The page written by one of the writer's page calls, after the document is built and the
-// memory the text stages freed is handed back.
+// Below this many code units the text stages free less than handing it back costs (the first
+// call sets up the allocator's control tables: a tenth of a small preview).
+constexpr std::size_t releaseThreshold = 256 * 1024;
+
+// The page written by one of the writer's page calls, after the document is built and, for a
+// large text, the memory the text stages freed is handed back.
 template <class Page>
 Page writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
                  Page (MarkdownHTMLWriter::*write)(const ExportDocument&) const) {
+  bool large = text.size() >= releaseThreshold;
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   ExportDocument document{PreviewProvider::blocks(std::move(text))};
-  Heap::releaseFreedPages();
+  if (large) Heap::releaseFreedPages();
   return (writer.*write)(document);
 }
 
