@@ -114,7 +114,10 @@ inline std::vector<Shape> hostile() {
       {"notes-everywhere", [] { return "sequenceDiagram\n" + repeated("Note over A,B: x\nNote left of A: y\nNote right of B: z\n", 600); }},
       {"entity-codes", [] { return "graph TD\nA[" + repeated("#quot;#35;#9999999999;#", 2'000) + "]"; }},
       {"semicolons", [] { return "graph TD\n" + repeated(";", 49'000); }},
-      {"nul-and-controls", [] { return std::string("graph TD\nA[\0\x01\x1b]-->B\n", 22); }},
+      {"nul-and-controls", [] {
+         static constexpr char text[] = "graph TD\nA[\0\x01\x1b]-->B\n";
+         return std::string(text, sizeof text - 1);
+       }},
   };
 }
 

@@ -150,9 +150,173 @@ std::u16string describe(const MermaidGraph& graph) {
   return text + names;
 }
 
+// A subgraph laid out on its own, in its own direction, standing in the outer layout as one node.
+struct Block {
+  MermaidGraph::Cluster cluster;
+  MermaidScene inner;
+  CGSize size;
+  CGFloat titleHeight = 0;
+};
+using Blocks = std::unordered_map<std::u16string, Block>;
+
+// Block nodes are named so that no source id can be the same.
+std::u16string blockId(const std::u16string& cluster) { return u"\u0001" + cluster; }
+
+bool within(const MermaidGraph& graph, int cluster, int ancestor) {
+  for (int c = cluster; c >= 0; c = graph.clusters[static_cast<std::size_t>(c)].parent)
+    if (c == ancestor) return true;
+  return false;
+}
+
+// Where an edge end lies relative to cluster `c`: inside it, outside, or on the cluster itself.
+enum class Side { inside, outside, border };
+Side side(const MermaidGraph& graph, const std::u16string& id, int c,
+          const std::unordered_map<std::u16string, int>& nodeCluster) {
+  if (auto it = nodeCluster.find(id); it != nodeCluster.end())
+    return it->second >= 0 && within(graph, it->second, c) ? Side::inside : Side::outside;
+  for (std::size_t i = 0; i < graph.clusters.size(); ++i)
+    if (graph.clusters[i].id == id)
+      return static_cast<int>(i) == c ? Side::border : within(graph, static_cast<int>(i), c) ? Side::inside : Side::outside;
+  return Side::outside;
+}
+
+// The first subgraph whose own direction differs from the graph's and that no edge crosses:
+// Mermaid lays such a subgraph out in its own direction.
+std::optional<int> separable(const MermaidGraph& graph) {
+  std::unordered_map<std::u16string, int> nodeCluster;
+  for (const auto& node : graph.nodes) nodeCluster.emplace(node.id, node.cluster);
+  for (std::size_t i = 0; i < graph.clusters.size(); ++i) {
+    const auto& cluster = graph.clusters[i];
+    if (!cluster.direction || *cluster.direction == graph.direction) continue;
+    int c = static_cast<int>(i);
+    bool crossed = false;
+    for (const auto& edge : graph.edges) {
+      Side from = side(graph, edge.from, c, nodeCluster), to = side(graph, edge.to, c, nodeCluster);
+      if (from == Side::border || to == Side::border || from != to) {
+        crossed = true;
+        break;
+      }
+    }
+    if (!crossed) return c;
+  }
+  return std::nullopt;
+}
+
+// The graph without cluster `c`'s contents (a block node in its place), and those contents.
+std::pair<MermaidGraph, MermaidGraph> split(const MermaidGraph& graph, int c) {
+  MermaidGraph outer, inner;
+  outer.direction = graph.direction;
+  inner.direction = *graph.clusters[static_cast<std::size_t>(c)].direction;
+  std::vector<int> innerIndex(graph.clusters.size(), -1), outerIndex(graph.clusters.size(), -1);
+  for (std::size_t i = 0; i < graph.clusters.size(); ++i) {
+    MermaidGraph::Cluster cluster = graph.clusters[i];
+    int parent = cluster.parent;
+    if (static_cast<int>(i) == c) continue;
+    if (within(graph, static_cast<int>(i), c)) {
+      cluster.parent = parent == c ? -1 : innerIndex[static_cast<std::size_t>(parent)];
+      innerIndex[i] = static_cast<int>(inner.clusters.size());
+      inner.clusters.push_back(std::move(cluster));
+    } else {
+      cluster.parent = parent < 0 ? -1 : outerIndex[static_cast<std::size_t>(parent)];
+      outerIndex[i] = static_cast<int>(outer.clusters.size());
+      outer.clusters.push_back(std::move(cluster));
+    }
+  }
+  std::unordered_map<std::u16string, bool> inside;
+  for (const auto& node : graph.nodes) {
+    MermaidGraph::Node copy = node;
+    bool in = node.cluster >= 0 && within(graph, node.cluster, c);
+    inside.emplace(node.id, in);
+    if (in) {
+      copy.cluster = node.cluster == c ? -1 : innerIndex[static_cast<std::size_t>(node.cluster)];
+      inner.nodes.push_back(std::move(copy));
+    } else {
+      copy.cluster = node.cluster < 0 ? -1 : outerIndex[static_cast<std::size_t>(node.cluster)];
+      outer.nodes.push_back(std::move(copy));
+    }
+  }
+  for (const auto& cluster : inner.clusters) inside.emplace(cluster.id, true);
+  for (const auto& edge : graph.edges) (inside[edge.from] ? inner : outer).edges.push_back(edge);
+  MermaidGraph::Node block;
+  const auto& cluster = graph.clusters[static_cast<std::size_t>(c)];
+  block.id = blockId(cluster.id);
+  block.lines.clear();
+  block.cluster = cluster.parent < 0 ? -1 : outerIndex[static_cast<std::size_t>(cluster.parent)];
+  outer.nodes.push_back(std::move(block));
+  return {std::move(outer), std::move(inner)};
+}
+
+void translate(MermaidLabel& label, CGFloat dx, CGFloat dy) {
+  label.center.x += dx;
+  label.center.y += dy;
+}
+
+void translate(MermaidSceneItem& item, CGFloat dx, CGFloat dy) {
+  auto move = [&](CGPoint& p) {
+    p.x += dx;
+    p.y += dy;
+  };
+  if (auto* shape = std::get_if<MermaidShapeItem>(&item)) {
+    move(shape->rect.origin);
+    if (shape->label) translate(*shape->label, dx, dy);
+  } else if (auto* connector = std::get_if<MermaidConnectorItem>(&item)) {
+    for (auto& element : connector->path.elements) {
+      if (auto* m = std::get_if<MermaidPath::Move>(&element)) move(m->point);
+      if (auto* l = std::get_if<MermaidPath::Line>(&element)) move(l->point);
+      if (auto* curve = std::get_if<MermaidPath::Curve>(&element)) {
+        move(curve->control1);
+        move(curve->control2);
+        move(curve->end);
+      }
+    }
+    if (connector->label) translate(*connector->label, dx, dy);
+  } else {
+    translate(std::get<MermaidLabel>(item), dx, dy);
+  }
+}
+
+MermaidShapeItem clusterItem(const MermaidGraph::Cluster& cluster, CGRect rect, CGPoint titleCenter) {
+  MermaidShapeItem item;
+  item.id = cluster.id;
+  item.role = MermaidShapeItem::Role::cluster;
+  item.shape = MermaidNodeShape::rectangle;
+  item.rect = rect;
+  auto fill = opaque(cluster.style.fill);
+  item.fill = custom(fill, MermaidPaint::Role::clusterFill);
+  item.stroke = custom(cluster.style.stroke, MermaidPaint::Role::clusterStroke);
+  item.lineWidth = cluster.style.strokeWidth.value_or(1);
+  item.dashed = cluster.style.dashed;
+  MermaidPaint text = cluster.style.color ? MermaidPaint::custom(*cluster.style.color)
+                      : fill              ? contrastingText(*fill)
+                                          : MermaidPaint(MermaidPaint::Role::text);
+  item.label = label(cluster.title, titleCenter, text);
+  return item;
+}
+
+std::optional<MermaidScene> laidOut(const MermaidGraph& graph, Blocks blocks);
+
 }  // namespace
 
 std::optional<MermaidScene> scene(const MermaidGraph& graph) {
+  auto laid = laidOut(graph, {});
+  if (laid) laid->accessibilityDescription = describe(graph);
+  return laid;
+}
+
+namespace {
+
+std::optional<MermaidScene> laidOut(const MermaidGraph& graph, Blocks blocks) {
+  if (auto c = separable(graph)) {
+    auto [outer, inner] = split(graph, *c);
+    auto innerScene = laidOut(inner, {});
+    if (!innerScene) return std::nullopt;
+    const auto& cluster = graph.clusters[static_cast<std::size_t>(*c)];
+    CGSize title = MermaidTextMetrics::size(cluster.title);
+    Block block{cluster, std::move(*innerScene), {}, title.height + 10};
+    block.size = {std::max(block.inner.size.width, title.width + 24), block.inner.size.height + block.titleHeight};
+    blocks.emplace(blockId(cluster.id), std::move(block));
+    return laidOut(outer, std::move(blocks));
+  }
   std::unordered_map<std::u16string, std::size_t> nodeIndex, clusterIndex;
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) nodeIndex.emplace(graph.nodes[i].id, i);
   for (std::size_t i = 0; i < graph.clusters.size(); ++i) clusterIndex.emplace(graph.clusters[i].id, i);
@@ -166,8 +330,9 @@ std::optional<MermaidScene> scene(const MermaidGraph& graph) {
   for (const auto& node : graph.nodes) {
     bool round = node.shape == MermaidNodeShape::circle || node.shape == MermaidNodeShape::doubleCircle ||
                  node.kind == Kind::start || node.kind == Kind::end;
-    input.nodes.push_back({nodeSize(node, graph.direction), round, node.shape == MermaidNodeShape::diamond,
-                           node.cluster});
+    auto block = blocks.find(node.id);
+    input.nodes.push_back({block != blocks.end() ? block->second.size : nodeSize(node, graph.direction), round,
+                           node.shape == MermaidNodeShape::diamond, node.cluster});
   }
   std::vector<std::size_t> drawnEdges;
   for (std::size_t i = 0; i < graph.edges.size(); ++i) {
@@ -199,26 +364,8 @@ std::optional<MermaidScene> scene(const MermaidGraph& graph) {
 
   MermaidScene scene;
   scene.size = layout->size;
-  scene.accessibilityDescription = describe(graph);
-  for (std::size_t i = 0; i < graph.clusters.size(); ++i) {
-    const auto& cluster = graph.clusters[i];
-    MermaidShapeItem item;
-    item.id = cluster.id;
-    item.role = MermaidShapeItem::Role::cluster;
-    item.shape = MermaidNodeShape::rectangle;
-    item.rect = layout->clusterRects[i];
-    auto fill = opaque(cluster.style.fill);
-    item.fill = custom(fill, MermaidPaint::Role::clusterFill);
-    item.stroke = custom(cluster.style.stroke, MermaidPaint::Role::clusterStroke);
-    item.lineWidth = cluster.style.strokeWidth.value_or(1);
-    item.dashed = cluster.style.dashed;
-    MermaidPaint text = cluster.style.color ? MermaidPaint::custom(*cluster.style.color)
-                        : fill              ? contrastingText(*fill)
-                                            : MermaidPaint(MermaidPaint::Role::text);
-    CGPoint titleCenter = layout->clusterTitleCenters[i];
-    item.label = label(cluster.title, titleCenter, text);
-    scene.items.emplace_back(std::move(item));
-  }
+  for (std::size_t i = 0; i < graph.clusters.size(); ++i)
+    scene.items.emplace_back(clusterItem(graph.clusters[i], layout->clusterRects[i], layout->clusterTitleCenters[i]));
   std::vector<CGRect> nodeRects;
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
     CGSize size = input.nodes[i].size;
@@ -248,6 +395,18 @@ std::optional<MermaidScene> scene(const MermaidGraph& graph) {
       scene.items.emplace_back(connectors[i]);
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
     const auto& node = graph.nodes[i];
+    if (auto block = blocks.find(node.id); block != blocks.end()) {
+      const Block& b = block->second;
+      CGRect rect = nodeRects[i];
+      scene.items.emplace_back(clusterItem(
+          b.cluster, rect, {rect.origin.x + rect.size.width / 2, rect.origin.y + 4 + (b.titleHeight - 8) / 2}));
+      CGFloat dx = rect.origin.x + (rect.size.width - b.inner.size.width) / 2, dy = rect.origin.y + b.titleHeight;
+      for (MermaidSceneItem item : b.inner.items) {
+        translate(item, dx, dy);
+        scene.items.push_back(std::move(item));
+      }
+      continue;
+    }
     scene.items.emplace_back(nodeItem(node, layout->nodeCenters[i], input.nodes[i].size));
     // A note's connector is drawn with the note.
     if (node.kind == Kind::note)
@@ -257,5 +416,7 @@ std::optional<MermaidScene> scene(const MermaidGraph& graph) {
   }
   return scene;
 }
+
+}  // namespace
 
 }  // namespace GraphScene

@@ -239,6 +239,54 @@ TEST(GraphLayout, ClustersHoldTheirMembersAndComeFirst) {
   EXPECT_FALSE(holds(u"outer", u"D"));
 }
 
+TEST(GraphLayout, ASubgraphKeepsItsOwnDirectionWhenNoEdgeCrossesItsBorder) {
+  auto laid = scene(R"(flowchart TD
+  A --> B
+  subgraph outer [Outer]
+    subgraph S [Sideways]
+      direction LR
+      C --> D --> E
+      subgraph T
+        direction BT
+        F --> G
+      end
+    end
+  end
+  subgraph crossed
+    direction LR
+    H --> I
+  end
+  B --> H
+)");
+  auto all = shapes(laid, {Role::node, Role::cluster});
+  auto center = [&](const char16_t* id) { return MermaidOutline::center(all.at(id)->rect); };
+  EXPECT_LT(center(u"A").y, center(u"B").y);
+  EXPECT_LT(center(u"C").x, center(u"D").x);
+  EXPECT_LT(center(u"D").x, center(u"E").x);
+  EXPECT_GT(center(u"F").y, center(u"G").y) << "bottom to top inside T";
+  EXPECT_LT(center(u"H").y, center(u"I").y) << "an edge crosses into it: the diagram's direction";
+  std::map<std::u16string, std::size_t> order;
+  for (std::size_t i = 0; i < laid.items.size(); ++i)
+    if (auto* s = std::get_if<MermaidShapeItem>(&laid.items[i]); s && s->id) order.emplace(*s->id, i);
+  for (auto [cluster, member] : {std::pair{u"outer", u"S"}, {u"S", u"C"}, {u"S", u"T"}, {u"T", u"F"}}) {
+    CGRect outer = all.at(cluster)->rect, inner = all.at(member)->rect;
+    EXPECT_TRUE(inner.origin.x >= outer.origin.x - 2 && inner.origin.y >= outer.origin.y - 2 &&
+                inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width + 2 &&
+                inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height + 2)
+        << Text::toUTF8(member);
+    EXPECT_LT(order.at(cluster), order.at(member));
+  }
+  for (const auto& e : edges(laid)) {
+    EXPECT_LE(distanceToOutline(start(e.item->path), *all.at(e.from)), 3);
+    EXPECT_LE(distanceToOutline(end(e.item->path), *all.at(e.to)), 3);
+  }
+  for (auto& [id, shape] : all) {
+    expectLabelInside(*shape, "nested directions");
+    EXPECT_LE(shape->rect.origin.x + shape->rect.size.width, laid.size.width + 1);
+    EXPECT_LE(shape->rect.origin.y + shape->rect.size.height, laid.size.height + 1);
+  }
+}
+
 TEST(SequenceLayout, ParticipantsInOrderMessagesDescendingAndEndingOnLifelinesOrBars) {
   auto laid = scene(R"(sequenceDiagram
   participant C as Client
