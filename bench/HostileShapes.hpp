@@ -124,4 +124,26 @@ inline std::vector<Shape> all() {
   };
 }
 
+// Formula sources (without delimiters) that drive a naive TeX converter into deep recursion,
+// quadratic time or large output.
+inline std::vector<Shape> formulas() {
+  return {
+      {"math-nested-braces", [](std::size_t n) { return nested("{", "x", "}", n); }},
+      {"math-nested-scripts", [](std::size_t n) { return nested("x^{", "x", "}", n); }},
+      {"math-nested-fractions", [](std::size_t n) { return nested("\\frac{", "x", "}{y}", n); }},
+      {"math-nested-roots", [](std::size_t n) { return repeated("\\sqrt", n) + "x"; }},
+      {"math-nested-left", [](std::size_t n) { return nested("\\left(", "x", "\\right)", n); }},
+      {"math-unclosed-left", [](std::size_t n) { return "\\left(" + repeated("x+", n); }},
+      {"math-unclosed-brace", [](std::size_t n) { return "{" + repeated("x+", n); }},
+      {"math-unclosed-text", [](std::size_t n) { return "\\text{" + repeated("a ", n); }},
+      {"math-long-formula", [](std::size_t n) { return repeated("x+", n); }},
+      {"math-fraction-run", [](std::size_t n) { return repeated("\\frac{a}{b}", n); }},
+      {"math-colour-run", [](std::size_t n) { return repeated("\\color{red}x", n); }},
+      {"math-many-cells", [](std::size_t n) { return "\\begin{array}{c}" + repeated("a&", n) + "\\end{array}"; }},
+      {"math-many-rows", [](std::size_t n) { return "\\begin{matrix}" + repeated("a\\\\", n) + "\\end{matrix}"; }},
+      {"math-many-primes", [](std::size_t n) { return "x" + repeated("'", n); }},
+      {"math-many-digits", [](std::size_t n) { return repeated("1234567890.", n); }},
+  };
+}
+
 }  // namespace HostileShapes
