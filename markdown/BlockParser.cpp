@@ -1,5 +1,7 @@
 #include "markdown/BlockParser.hpp"
 
+#include <algorithm>
+
 #include "markdown/BlockSyntax.hpp"
 #include "markdown/ExportInlineParser.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
@@ -23,13 +25,30 @@ std::optional<std::u16string> fenceLanguage(std::u16string_view infoString) {
   return std::u16string(infoString.substr(start, infoString.find(u' ', start) - start));
 }
 
-std::size_t parseFencedBlock(Lines lines, std::size_t i, const MarkdownCodeFenceToken& opener,
+bool closes(const MarkdownCodeFenceToken& opener, std::u16string_view line) {
+  auto closer = MarkdownCodeFenceSyntax::token(line, false);
+  return closer && closer->character == opener.character && closer->length >= opener.length;
+}
+
+// Marks the fence's lines, from the opening line to the closing one (or the end), and returns
+// the index after them.
+std::size_t markFencedLines(Lines lines, std::size_t i, const MarkdownCodeFenceToken& opener, FencedLines& fenced) {
+  std::size_t j = i + 1;
+  while (j < lines.size() && !closes(opener, lines[j])) ++j;
+  std::size_t end = j < lines.size() ? j + 1 : lines.size();
+  auto first = static_cast<std::size_t>(&lines[i] - fenced.firstLine);
+  std::fill(fenced.fenced.begin() + static_cast<std::ptrdiff_t>(first),
+            fenced.fenced.begin() + static_cast<std::ptrdiff_t>(first + end - i), true);
+  return end;
+}
+
+std::size_t parseFencedBlock(Lines lines, std::size_t i, const MarkdownCodeFenceToken& opener, BlockLevel level,
                              std::vector<ExportBlock>& blocks) {
+  if (level.fencedLines) return markFencedLines(lines, i, opener, *level.fencedLines);
   std::u16string text;
   std::size_t j = i + 1;
   for (; j < lines.size(); ++j) {
-    auto closer = MarkdownCodeFenceSyntax::token(lines[j], false);
-    if (closer && closer->character == opener.character && closer->length >= opener.length) break;
+    if (closes(opener, lines[j])) break;
     if (j > i + 1) text += u'\n';
     text += lines[j];
   }
@@ -80,9 +99,10 @@ std::size_t parseQuote(ScratchLines lines, std::size_t i, BlockLevel level, std:
   return end;
 }
 
-std::size_t parseParagraph(Lines lines, std::size_t i, std::vector<ExportBlock>& blocks) {
+std::size_t parseParagraph(Lines lines, std::size_t i, BlockLevel level, std::vector<ExportBlock>& blocks) {
   std::size_t j = i + 1;
   if (j < lines.size() && isSetextUnderline(Text::trimmed(lines[j]))) {
+    if (level.fencedLines) return j + 1;
     blocks.push_back(ExportBlock::Heading{1, ExportInlineParser::parse(Text::trimmed(lines[i]))});
     return j + 1;
   }
@@ -90,6 +110,7 @@ std::size_t parseParagraph(Lines lines, std::size_t i, std::vector<ExportBlock>&
     std::u16string_view t = Text::trimmed(lines[j]);
     if (t.empty() || startsNewBlock(lines[j], t)) break;
   }
+  if (level.fencedLines) return j;
   for (auto& block : paragraphBlocks(lines.subspan(i, j - i))) blocks.push_back(std::move(block));
   return j;
 }
@@ -99,12 +120,13 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, BlockLevel level, st
   std::u16string_view raw = lines[i];
   std::u16string_view t = Text::trimmed(raw);
   if (t.empty()) return i + 1;
-  if (auto opener = MarkdownCodeFenceSyntax::token(raw, true)) return parseFencedBlock(lines, i, *opener, blocks);
+  if (auto opener = MarkdownCodeFenceSyntax::token(raw, true)) return parseFencedBlock(lines, i, *opener, level, blocks);
   if (opensMathBlock(t)) {
     auto [source, next] = parseMathBlock(lines, i);
     blocks.push_back(ExportBlock::Math{std::move(source)});
     return next;
   }
+  if (t.starts_with(u'#') && level.fencedLines && atxHeadingParts(t)) return i + 1;
   if (t.starts_with(u'#')) {
     if (auto heading = parseATXHeading(t)) {
       blocks.push_back(std::move(*heading));
@@ -116,7 +138,7 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, BlockLevel level, st
     return i + 1;
   }
   if (auto table = MarkdownTableParser::parseTableLines(lines.subspan(i), level.tablePaddingBudget)) {
-    blocks.push_back(tableBlock(*table));
+    if (!level.fencedLines) blocks.push_back(tableBlock(*table));
     return i + static_cast<std::size_t>(table->consumedLineCount);
   }
   if (level.depth < maximumNestingDepth) {
@@ -127,7 +149,7 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, BlockLevel level, st
       return next;
     }
   }
-  return parseParagraph(lines, i, blocks);
+  return parseParagraph(lines, i, level, blocks);
 }
 
 }  // namespace
@@ -137,6 +159,23 @@ std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, Block
   std::size_t i = 0;
   while (i < lines.size()) i = parseBlockAt(lines, i, level, blocks);
   return blocks;
+}
+
+std::vector<bool> fencedCodeLines(std::u16string_view text) {
+  // A fence needs three backticks or tildes somewhere: without them no line is fenced.
+  if (text.find(u"```") == std::u16string_view::npos && text.find(u"~~~") == std::u16string_view::npos)
+    return std::vector<bool>(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1, false);
+  std::vector<std::u16string_view> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find(u'\n', start);
+    lines.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    if (end == std::u16string_view::npos) break;
+    start = end + 1;
+  }
+  FencedLines fenced{lines.data(), std::vector<bool>(lines.size(), false)};
+  std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
+  parseBlocks(lines, BlockLevel{0, tablePaddingBudget, &fenced});
+  return std::move(fenced.fenced);
 }
 
 std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) {

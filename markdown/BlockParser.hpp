@@ -17,10 +17,23 @@ inline constexpr int maximumNestingDepth = 16;
 // Where the parse is: how deep quotes and lists nest around these lines, and what is left of the
 // document's budget of table padding cells (one budget for the whole document, so that many small
 // tables cannot each pad their short rows in full).
+struct FencedLines;
+
 struct BlockLevel {
   int depth;
   std::size_t& tablePaddingBudget;
-  BlockLevel deeper() const { return {depth + 1, tablePaddingBudget}; }
+  // When present, the parse only finds the lines of fenced code, at every depth, and builds no
+  // text of any block.
+  FencedLines* fencedLines = nullptr;
+  BlockLevel deeper() const { return {depth + 1, tablePaddingBudget, fencedLines}; }
+};
+
+// The document's lines that fences consume (opening, content and closing lines). Every level's
+// lines are a stretch of the document's own array of lines, one for one, so a line's place in
+// that array is its line number in the document.
+struct FencedLines {
+  const std::u16string_view* firstLine;
+  std::vector<bool> fenced;
 };
 
 // The lines are this level's own copy of the views: a quote or a list item rewrites the lines it

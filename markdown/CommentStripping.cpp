@@ -23,18 +23,14 @@ void appendRemovingComments(std::u16string& out, std::u16string_view text) {
   out.append(text.substr(from));
 }
 
-bool closes(const MarkdownCodeFenceToken& fence, std::u16string_view line) {
-  auto token = MarkdownCodeFenceSyntax::token(line, false);
-  return token && token->character == fence.character && token->length >= fence.length;
-}
-
 }  // namespace
 
 std::u16string strippingHTMLComments(std::u16string_view text) {
   if (text.find(u"<!--") == npos) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
-  std::optional<MarkdownCodeFenceToken> fence;
+  // Comments stay in the lines that the block parser reads as fenced code, at any depth.
+  const std::vector<bool> fenced = fencedCodeLines(text);
   // Pending lines are contiguous in the text, so they are kept as one range.
   std::size_t pendingStart = npos;
   std::size_t pendingEnd = 0;
@@ -51,19 +47,14 @@ std::u16string strippingHTMLComments(std::u16string_view text) {
   };
 
   std::size_t start = 0;
-  while (true) {
+  for (std::size_t index = 0;; ++index) {
     const std::size_t newline = text.find(u'\n', start);
     const std::size_t end = newline == npos ? text.size() : newline;
     std::u16string_view line = text.substr(start, end - start);
-    if (fence) {
-      separate();
-      out.append(line);
-      if (closes(*fence, line)) fence.reset();
-    } else if (auto opener = MarkdownCodeFenceSyntax::token(line, true)) {
+    if (fenced[index]) {
       flushPending();
       separate();
       out.append(line);
-      fence = std::move(opener);
     } else {
       if (pendingStart == npos) pendingStart = start;
       pendingEnd = end;

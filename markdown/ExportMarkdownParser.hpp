@@ -15,6 +15,11 @@ namespace ExportMarkdownParser {
 // Lines of the current block level (no line feeds inside) to blocks.
 std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines);
 
+// For each line of the text (split at "\n"), whether the block parser reads it as a line of
+// fenced code (opening, content or closing), at any depth of quotes and list items. The stages
+// before the block parser leave exactly these lines untouched.
+std::vector<bool> fencedCodeLines(std::u16string_view text);
+
 // Whether a raw line would open a block other than a paragraph or a table.
 bool startsNewBlock(std::u16string_view line);
 

@@ -75,7 +75,7 @@ struct Resolution {
   std::optional<std::size_t> lastNonBlank;  // where the last non-blank line begins, for captions
   std::optional<CaptionedImage> captioned;
   std::vector<FootnoteDefinition> definitions;
-  std::optional<MarkdownCodeFenceToken> fence;
+  std::vector<bool> fenced;  // the lines the block parser reads as fenced code, left as they are
   HTMLConversion conversion;
   std::u16string converted;  // the current line's conversion
   ExtensionResolutionMatching::EnclosedPattern figure{u"<figcaption>(.*?)</figcaption>", u"</figcaption>"};
@@ -106,16 +106,9 @@ struct Resolution {
     hasLines = true;
   }
 
-  void add(std::u16string_view line, bool mayChange) {
-    if (fence) {
+  void add(std::u16string_view line, std::size_t index, bool mayChange) {
+    if (fenced[index]) {
       append(line);
-      auto closing = MarkdownCodeFenceSyntax::token(line, false);
-      if (closing && closing->character == fence->character && closing->length >= fence->length) fence.reset();
-      return;
-    }
-    if (auto opening = MarkdownCodeFenceSyntax::token(line, true)) {
-      append(line);
-      fence = std::move(opening);
       return;
     }
     if (auto definition = footnoteDefinition(line)) {
@@ -193,14 +186,15 @@ struct Resolution {
 std::u16string resolvingExtensions(std::u16string_view text) {
   Resolution resolution;
   resolution.document = text;
+  resolution.fenced = fencedCodeLines(text);
   resolution.conversion.setDocument(text);
   // The output is seldom longer than the text. No more room than the text had lets the allocator
   // serve it from memory the process already touched, as it does for the text's own size.
   resolution.output.reserve(text.size());
-  for (std::size_t start = 0;; ) {
+  for (std::size_t start = 0, index = 0;; ++index) {
     bool mayChange = false;
     std::size_t end = lineEnd(text, start, mayChange);
-    resolution.add(text.substr(start, end - start), mayChange);
+    resolution.add(text.substr(start, end - start), index, mayChange);
     if (end == text.size()) break;
     start = end + 1;
   }

@@ -19,9 +19,12 @@ TEST(CommentStripping, RemovesCommentsOutsideFencedCode) {
       {"````\n```\n<!-- keep -->\n````", "````\n```\n<!-- keep -->\n````"},
       // A fence separates a comment from its closing part.
       {"<!-- a\n```\n-->\n```\nb -->", "<!-- a\n```\n-->\n```\nb -->"},
-      // Only real fences protect: indented four spaces, inside quotes and in code spans go.
+      // Fences protect wherever the block parser finds them: in quotes and list items too, but
+      // not four spaces in at the top level, nor in code spans.
       {"    ```\n    <!-- x -->", "    ```\n    "},
-      {"> ```\n> <!-- x -->", "> ```\n> "},
+      {"> ```\n> <!-- x -->", "> ```\n> <!-- x -->"},
+      {"- a\n\n\t```\n\t<!-- x -->\n\t```\n<!-- y -->", "- a\n\n\t```\n\t<!-- x -->\n\t```\n"},
+      {"> - ```\n>   <!-- x -->\n>   ```\n> <!-- y -->", "> - ```\n>   <!-- x -->\n>   ```\n> "},
       {"`<!-- x -->`", "``"},
       {"<!-- unclosed\n```\n<!-- keep\n```\nafter -->", "<!-- unclosed\n```\n<!-- keep\n```\nafter -->"},
       {"a\n\n<!-- x -->\n", "a\n\n\n"},
