@@ -137,8 +137,10 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, BlockLevel level, st
     blocks.push_back(ExportBlock::Rule{});
     return i + 1;
   }
-  if (auto table = MarkdownTableParser::parseTableLines(lines.subspan(i), level.tablePaddingBudget)) {
-    if (!level.fencedLines) blocks.push_back(tableBlock(*table));
+  if (level.fencedLines) {
+    if (auto count = MarkdownTableParser::tableLineCount(lines.subspan(i))) return i + *count;
+  } else if (auto table = MarkdownTableParser::parseTableLines(lines.subspan(i), level.tablePaddingBudget)) {
+    blocks.push_back(tableBlock(*table));
     return i + static_cast<std::size_t>(table->consumedLineCount);
   }
   if (level.depth < maximumNestingDepth) {

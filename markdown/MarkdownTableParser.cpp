@@ -163,8 +163,15 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
   return parseTableLines(lines, budget);
 }
 
-std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines,
-                                                  std::size_t& budget) {
+namespace {
+
+struct TableHead {
+  std::u16string_view headerText;
+  std::vector<MarkdownTableAlignment> alignments;
+};
+
+// The header and delimiter rows, when lines[0] and lines[1] begin a table.
+std::optional<TableHead> tableHead(std::span<const std::u16string_view> lines) {
   if (lines.size() < 2 || !mayBeDelimiterRow(lines[1])) return std::nullopt;
   auto headerText = rowText(lines[0]);
   auto delimiterText = rowText(lines[1]);
@@ -173,7 +180,24 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
   if (columnCount < 2 || cellCount(*delimiterText) != columnCount) return std::nullopt;
   auto aligned = delimiterAlignments(*delimiterText);
   if (!aligned) return std::nullopt;
-  auto header = cellsOf(*headerText);
+  return TableHead{*headerText, std::move(*aligned)};
+}
+
+}  // namespace
+
+std::optional<std::size_t> tableLineCount(std::span<const std::u16string_view> lines) {
+  if (!tableHead(lines)) return std::nullopt;
+  std::size_t j = 2;
+  while (j < lines.size() && rowText(lines[j])) ++j;
+  return j;
+}
+
+std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines,
+                                                  std::size_t& budget) {
+  auto head = tableHead(lines);
+  if (!head) return std::nullopt;
+  auto aligned = std::move(head->alignments);
+  auto header = cellsOf(head->headerText);
 
   MarkdownTableLines table;
   std::size_t columns = header.size();
@@ -186,7 +210,7 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
   }
   table.consumedLineCount = static_cast<std::int64_t>(j);
   table.headers = normalized(std::move(header), columns);
-  table.alignments = std::move(*aligned);
+  table.alignments = std::move(aligned);
   const std::size_t alignedColumns = std::max(table.alignments.size(), std::min(columns, maximumPaddedColumns));
   table.alignments.resize(alignedColumns, MarkdownTableAlignment::none);
   const std::size_t width = std::min(columns, maximumPaddedColumns);

@@ -34,6 +34,8 @@ inline constexpr std::size_t maximumPaddingCells = 1 << 16;
 // The table that starts at lines[0]; padding spends `paddingBudget`, the document's remaining one.
 std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines,
                                                   std::size_t& paddingBudget);
+// The lines parseTableLines would consume, without building the table.
+std::optional<std::size_t> tableLineCount(std::span<const std::u16string_view> lines);
 // A table on its own, with a whole budget.
 std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines);
 
