@@ -46,7 +46,11 @@ struct Reading {
   int pending = 0;
   DesktopAppearance appearance;
 };
-Reading reading;  // bus thread only
+// Used on the bus thread only.
+Reading& currentReading() {
+  static Reading reading;
+  return reading;
+}
 
 bool enterValue(sd_bus_message* message) {
   char type = 0;
@@ -58,12 +62,14 @@ bool enterValue(sd_bus_message* message) {
 }
 
 void finishKey() {
+  auto& reading = currentReading();
   if (--reading.pending > 0) return;
   apply(reading.appearance);
   FirstReading::shared().complete();
 }
 
 int schemeRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+  auto& reading = currentReading();
   if (reinterpret_cast<std::uintptr_t>(userdata) != reading.generation) return 0;
   reading.appearance.colorScheme = sd_bus_message_is_method_error(reply, nullptr) ? std::nullopt : readColorScheme(reply);
   finishKey();
@@ -71,6 +77,7 @@ int schemeRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
 }
 
 int accentRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+  auto& reading = currentReading();
   if (reinterpret_cast<std::uintptr_t>(userdata) != reading.generation) return 0;
   reading.appearance.accentColor = sd_bus_message_is_method_error(reply, nullptr) ? std::nullopt : readAccentColor(reply);
   finishKey();
@@ -78,6 +85,7 @@ int accentRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
 }
 
 int versionRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+  auto& reading = currentReading();
   if (reinterpret_cast<std::uintptr_t>(userdata) != reading.generation) return 0;
   std::uint32_t version = 1;
   if (!sd_bus_message_is_method_error(reply, nullptr) && enterValue(reply)) sd_bus_message_read(reply, "u", &version);
@@ -97,6 +105,7 @@ int versionRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
 }
 
 void startReading(sd_bus* bus) {
+  auto& reading = currentReading();
   void* generation = reinterpret_cast<void*>(++reading.generation);
   if (sd_bus_call_method_async(bus, nullptr, busName, objectPath, "org.freedesktop.DBus.Properties", "Get",
                                versionRead, generation, "ss", settingsInterface, "version") < 0)
