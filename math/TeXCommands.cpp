@@ -11,7 +11,7 @@ namespace {
 enum class Command {
   fraction, root, left, big, text, operatorName, operatorNameStarred, colour, textColour, negation, modulo,
   extensibleArrow, stackedRelation, styleSwitch, tag, tagStarred, nothing, space, begin, substack, mathop,
-  atomClass, phantom, controlSpace
+  atomClass, phantom, controlSpace, label
 };
 
 struct Entry {
@@ -43,7 +43,7 @@ constexpr auto commands = std::to_array<Entry>({
     {u"scriptscriptstyle", Command::styleSwitch}, {u"rm", Command::styleSwitch}, {u"bf", Command::styleSwitch},
     {u"it", Command::styleSwitch}, {u"sf", Command::styleSwitch}, {u"tt", Command::styleSwitch},
     {u"cal", Command::styleSwitch}, {u"tag", Command::tag}, {u"notag", Command::nothing},
-    {u"nonumber", Command::nothing}, {u"relax", Command::nothing}, {u",", Command::space},
+    {u"nonumber", Command::nothing}, {u"relax", Command::nothing}, {u"label", Command::label}, {u",", Command::space},
     {u":", Command::space}, {u">", Command::space}, {u";", Command::space}, {u"!", Command::space},
     {u"quad", Command::space}, {u"qquad", Command::space}, {u"thinspace", Command::space},
     {u"medspace", Command::space}, {u"thickspace", Command::space}, {u"negthinspace", Command::space},
@@ -123,6 +123,9 @@ MathNodeIndex TeXParser::parseCommand(const TeXToken& token) {
         return noMathNode;
       }
       case Command::nothing: return noMathNode;
+      case Command::label:  // a cross-reference target: nothing to show
+        verbatimGroup();
+        return noMathNode;
       case Command::space:
         for (const Width& w : widths)
           if (w.command == name) return space(w.width);

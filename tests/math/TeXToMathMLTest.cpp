@@ -79,6 +79,7 @@ const Case cases[] = {
     {"\\tfrac{a}{b}", "<mstyle displaystyle=\"false\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>"},
     {"\\binom{n}{k}", "<mrow><mo>(</mo><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac><mo>)</mo></mrow>"},
     {"{a \\over b}", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
+    {"\\begin{equation} a \\label{eq:a} \\end{equation}", "<mi>a</mi>"},
     // Roots, scripts and primes
     {"\\sqrt{x}", "<msqrt><mi>x</mi></msqrt>"},
     {"\\sqrt[3]{x+1}", "<mroot><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mn>3</mn></mroot>"},
