@@ -7,6 +7,7 @@
 #include "diagram/GraphvizLayout.hpp"
 #include "diagram/MermaidOutline.hpp"
 #include "diagram/MermaidTextMetrics.hpp"
+#include "diagram/SceneGeometry.hpp"
 
 namespace GraphScene {
 
@@ -246,35 +247,6 @@ std::pair<MermaidGraph, MermaidGraph> split(const MermaidGraph& graph, int c) {
   return {std::move(outer), std::move(inner)};
 }
 
-void translate(MermaidLabel& label, CGFloat dx, CGFloat dy) {
-  label.center.x += dx;
-  label.center.y += dy;
-}
-
-void translate(MermaidSceneItem& item, CGFloat dx, CGFloat dy) {
-  auto move = [&](CGPoint& p) {
-    p.x += dx;
-    p.y += dy;
-  };
-  if (auto* shape = std::get_if<MermaidShapeItem>(&item)) {
-    move(shape->rect.origin);
-    if (shape->label) translate(*shape->label, dx, dy);
-  } else if (auto* connector = std::get_if<MermaidConnectorItem>(&item)) {
-    for (auto& element : connector->path.elements) {
-      if (auto* m = std::get_if<MermaidPath::Move>(&element)) move(m->point);
-      if (auto* l = std::get_if<MermaidPath::Line>(&element)) move(l->point);
-      if (auto* curve = std::get_if<MermaidPath::Curve>(&element)) {
-        move(curve->control1);
-        move(curve->control2);
-        move(curve->end);
-      }
-    }
-    if (connector->label) translate(*connector->label, dx, dy);
-  } else {
-    translate(std::get<MermaidLabel>(item), dx, dy);
-  }
-}
-
 MermaidShapeItem clusterItem(const MermaidGraph::Cluster& cluster, CGRect rect, CGPoint titleCenter) {
   MermaidShapeItem item;
   item.id = cluster.id;
@@ -402,7 +374,7 @@ std::optional<MermaidScene> laidOut(const MermaidGraph& graph, Blocks blocks) {
           b.cluster, rect, {rect.origin.x + rect.size.width / 2, rect.origin.y + 4 + (b.titleHeight - 8) / 2}));
       CGFloat dx = rect.origin.x + (rect.size.width - b.inner.size.width) / 2, dy = rect.origin.y + b.titleHeight;
       for (MermaidSceneItem item : b.inner.items) {
-        translate(item, dx, dy);
+        SceneGeometry::translate(item, dx, dy);
         scene.items.push_back(std::move(item));
       }
       continue;

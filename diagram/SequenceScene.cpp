@@ -7,6 +7,7 @@
 
 #include "diagram/GraphScene.hpp"
 #include "diagram/MermaidTextMetrics.hpp"
+#include "diagram/SceneGeometry.hpp"
 
 namespace SequenceScene {
 
@@ -394,6 +395,13 @@ MermaidScene Layout::run() {
   heads.insert(heads.end(), barItems_.begin(), barItems_.end());
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(lifelinesAt), heads.begin(), heads.end());
   for (std::size_t i = 0; i < sequence_.participants.size(); ++i) items_.emplace_back(participantBox(i, y_));
+  if (!sequence_.title.empty()) std::get<MermaidLabel>(items_.front()).center.x = right_ / 2;
+  // Deep frames and bars may reach past the margins set aside for them: move everything in.
+  CGRect drawn = SceneGeometry::bounds(items_);
+  CGFloat shift = std::max<CGFloat>(0, margin - drawn.origin.x);
+  if (shift > 0)
+    for (auto& item : items_) SceneGeometry::translate(item, shift, 0);
+  right_ = std::max(right_ + shift, drawn.origin.x + drawn.size.width + shift + margin);
   MermaidScene scene;
   scene.size = {right_, y_ + boxHeight_ + margin};
   if (!sequence_.title.empty()) std::get<MermaidLabel>(items_.front()).center.x = right_ / 2;

@@ -4,6 +4,7 @@
 
 #include "bench/DiagramSources.hpp"
 #include "diagram/MermaidRenderer.hpp"
+#include "diagram/SceneGeometry.hpp"
 #include "platform/Text.hpp"
 
 namespace {
@@ -12,11 +13,19 @@ class HostileDiagram : public ::testing::TestWithParam<DiagramSources::Shape> {}
 
 TEST_P(HostileDiagram, IsDrawnOrRefusedWithoutCrashing) {
   std::string source = GetParam().make();
-  auto markup = MermaidRenderer::svg(Text::decodeUTF8Repairing(source));
-  if (markup) {
-    EXPECT_TRUE(markup->starts_with(u"<svg "));
-    EXPECT_LE(markup->size(), 400 * source.size() + 100'000);
-  }
+  std::u16string text = Text::decodeUTF8Repairing(source);
+  auto markup = MermaidRenderer::svg(text);
+  if (!markup) return;
+  EXPECT_TRUE(markup->starts_with(u"<svg "));
+  EXPECT_LE(markup->size(), 400 * source.size() + 100'000);
+  // Nothing drawn lies outside the picture.
+  auto scene = MermaidRenderer::scene(text);
+  ASSERT_TRUE(scene);
+  CGRect drawn = SceneGeometry::bounds(scene->items);
+  EXPECT_GE(drawn.origin.x, -1);
+  EXPECT_GE(drawn.origin.y, -1);
+  EXPECT_LE(drawn.origin.x + drawn.size.width, scene->size.width + 1);
+  EXPECT_LE(drawn.origin.y + drawn.size.height, scene->size.height + 1);
 }
 
 TEST(HostileDiagram, OverTheLimitsStaysSource) {
