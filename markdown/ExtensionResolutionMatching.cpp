@@ -94,6 +94,7 @@ void Pattern::found(const Groups& groups) {
 TextRange Pattern::range(int group) const {
   if (lastFromShortcut_)
     return group >= 0 && static_cast<std::size_t>(group) < shortcutGroups_.size() ? shortcutGroups_[group] : TextRange{};
+  if (!matcher_) return {};  // nothing searched by the engine yet
   UErrorCode status = U_ZERO_ERROR;
   int64_t start = matcher_->start64(group, status);
   if (U_FAILURE(status) || start < 0) return {};
