@@ -44,7 +44,10 @@ pids+=("$bus_pid")
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 640x200x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=$display GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# Plank's settings from a key file in the scratch home: larger icons, for the picture.
+export DISPLAY=$display GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1
+mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+printf '[net/launchpad/plank/docks/dock1]\nicon-size=96\nzoom-enabled=false\n' >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The Dock publishes the first picture; the launcher points at its stable path.
