@@ -183,10 +183,13 @@ constexpr std::u16string_view elementsAfterCode =
     u"figure.diagram svg { max-width: 100%; height: auto; }\n"
     u"img.math-inline { vertical-align: middle; }\n";
 
-// Fonts with an OpenType MATH table: the first is the one the package depends on.
+// Fonts with an OpenType MATH table: the first is the one the package depends on. Stretched
+// glyphs may reach past a formula's box, so the padding keeps them inside the scrolling block
+// and no vertical scroll bar appears for them.
 constexpr std::u16string_view mathMarkupRules =
     u"\nmath { font-family: \"Latin Modern Math\", \"STIX Two Math\", \"STIX Math\", math; font-size: 1.1em; }\n"
-    u"math[display=\"block\"] { display: block math; margin: 0.25em 0; }";
+    u"math[display=\"block\"] { display: block math; margin: 0; padding: 0.3em 0; }\n"
+    u"div.math { overflow-y: hidden; }";
 
 constexpr std::u16string_view printRule =
     u"\n@media print { body { background: #fff; } .markdown-body { width: 100%; padding: 0; } }";

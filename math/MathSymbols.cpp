@@ -94,7 +94,7 @@ constexpr auto symbols = sortedByName(std::to_array<Symbol>({
     {"curlyvee", 0x22CE, bin}, {"circleddash", 0x229D, bin}, {"circledast", 0x229B, bin},
     {"circledcirc", 0x229A, bin}, {"centerdot", 0x22C5, bin}, {"intercal", 0x22BA, bin}, {"bigcirc", 0x25EF, bin},
     // Relations
-    {"le", 0x2264, rel}, {"leq", 0x2264, rel}, {"ge", 0x2265, rel}, {"geq", 0x2265, rel}, {"equiv", 0x2261, rel},
+    {"lt", u'<', rel}, {"gt", u'>', rel}, {"le", 0x2264, rel}, {"leq", 0x2264, rel}, {"ge", 0x2265, rel}, {"geq", 0x2265, rel}, {"equiv", 0x2261, rel},
     {"models", 0x22A7, rel}, {"prec", 0x227A, rel}, {"succ", 0x227B, rel}, {"sim", 0x223C, rel},
     {"perp", 0x22A5, rel}, {"preceq", 0x2AAF, rel}, {"succeq", 0x2AB0, rel}, {"simeq", 0x2243, rel},
     {"mid", 0x2223, rel}, {"ll", 0x226A, rel}, {"gg", 0x226B, rel}, {"asymp", 0x224D, rel},
