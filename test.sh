@@ -2,7 +2,7 @@
 # Builds everything with the tests and runs every test:
 #   1. the regular build and all tests, the pages in a real browser, and the Debian package;
 #   2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer: all tests again, and
-#      each fuzz target for QUORVEL_FUZZ_SECONDS (30) seconds;
+#      each fuzz target for QUORVEL_FUZZ_SECONDS (120) seconds, the targets side by side;
 #   3. ThreadSanitizer builds of the concurrency tests (parallel previews, the Dock plug-in).
 # QUORVEL_QUICK=1 runs the first stage only.
 set -euo pipefail
@@ -28,7 +28,7 @@ packaging/check-package.sh build/test
 stage "address and undefined-behaviour sanitizers, fuzzing"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVEL_SANITIZE=address,undefined -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_BENCHMARKS=OFF \
-  -DQUORVEL_FUZZ_SECONDS="${QUORVEL_FUZZ_SECONDS:-30}" >/dev/null
+  -DQUORVEL_FUZZ_SECONDS="${QUORVEL_FUZZ_SECONDS:-120}" >/dev/null
 cmake --build build/asan
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 

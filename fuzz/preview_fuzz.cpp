@@ -1,22 +1,79 @@
-// Bytes in, page out: the whole preview after reading. The page written straight in UTF-8 must
-// be the UTF-16 page, encoded.
+// Bytes in, page out: the whole preview after reading. The first byte chooses the options, the
+// rest is the document:
+//   bit 0  embed local images from a small folder of images, links in and out of it included;
+//   bit 1  draw diagrams with the Mermaid renderer;
+//   bit 2  write math as MathML.
+// The page written straight in UTF-8 must be the UTF-16 page, encoded; a page without images,
+// diagrams or MathML must be at most 100 times the document plus 4 MiB; no file outside the
+// image folder is ever embedded.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
 
+#include "diagram/MermaidRenderer.hpp"
 #include "html/MarkdownHTMLWriter.hpp"
+#include "math/TeXToMathML.hpp"
 #include "platform/Text.hpp"
 #include "preview/PreviewProvider.hpp"
 
+namespace {
+
+constexpr std::uint8_t embedsImages = 1;
+constexpr std::uint8_t drawsDiagrams = 2;
+constexpr std::uint8_t writesMathML = 4;
+
+// <temporary>/docs holds the images a document may name; outside.png lies next to it.
+std::string makeImageFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-fuzz-XXXXXX").string();
+  std::filesystem::path root = ::mkdtemp(pattern.data());
+  std::filesystem::path docs = root / "docs";
+  std::filesystem::create_directories(docs / "sub");
+  auto write = [](const std::filesystem::path& path, std::string_view bytes) { std::ofstream(path) << bytes; };
+  write(docs / "a.png", std::string(64, '\x89'));
+  write(docs / "b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+  write(docs / "sub" / "c.gif", "GIF89a");
+  write(docs / "notes.txt", "text");
+  write(root / "outside.png", "OUTSIDE");
+  std::error_code ignored;
+  std::filesystem::create_symlink("a.png", docs / "in.png", ignored);
+  std::filesystem::create_symlink("../outside.png", docs / "out.png", ignored);
+  return docs.string() + "/";
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string imageFolder = makeImageFolder();
+  const std::uint8_t options = size > 0 ? data[0] : 0;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (size > 0) bytes.remove_prefix(1);
+
   MarkdownHTMLWriter writer;
   writer.style = MarkdownHTMLStyle::fallback();
   writer.title = u"fuzz";
   writer.baseURL = URL::fileURL("/nonexistent/", true);
+  if (options & embedsImages) {
+    writer.baseURL = URL::fileURL(imageFolder, true);
+    writer.allowedImageRootURL = writer.baseURL;
+    writer.embedsLocalImages = true;
+    writer.maximumEmbeddedImageBytes = PreviewProvider::maximumEmbeddedImageBytes;
+  }
+  if (options & drawsDiagrams) writer.renderDiagram = [](const std::u16string& source) { return MermaidRenderer::svg(source); };
+  if (options & writesMathML) writer.renderMathMarkup = TeXToMathML::convert;
+
   ExportDocument document{PreviewProvider::blocks(PreviewProvider::decodedText(bytes))};
   std::u16string page = writer.html(document);
   if (!std::u16string_view(page).ends_with(u"</html>\n")) __builtin_trap();
-  if (writer.htmlUTF8(document) != Text::toUTF8(page)) __builtin_trap();
+  std::string utf8 = writer.htmlUTF8(document);
+  if (utf8 != Text::toUTF8(page)) __builtin_trap();
+  if (!(options & (embedsImages | drawsDiagrams | writesMathML)) && utf8.size() > 100 * bytes.size() + (4u << 20)) __builtin_trap();
+  // The file next to the folder is never embedded ("OUTSIDE" in Base64).
+  constexpr std::string_view leaked = "base64,T1VUU0lERQ==";
+  if (utf8.find(leaked) != std::string::npos && bytes.find(leaked) == std::string_view::npos) __builtin_trap();
   return 0;
 }
