@@ -7,10 +7,9 @@
 #include "html/MathTag.hpp"
 #include "html/RunWriter.hpp"
 #include "html/TableWriter.hpp"
-#include "markdown/ExportInlineParser.hpp"
 #include "platform/Text.hpp"
 
-BlockWriter::BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page)
+BlockWriter::BlockWriter(const MarkdownHTMLWriterOptions& writer, std::u16string& page)
     : writer_(writer), out_(page), images_(writer, page), tablePaddingBudget_(TableWriter::paddingCellsPerPage) {}
 
 void BlockWriter::append(std::span<const ExportBlock> blocks) {
@@ -69,7 +68,7 @@ void BlockWriter::appendHeading(const ExportBlock::Heading& heading) {
   char16_t level = static_cast<char16_t>(u'0' + std::clamp<std::int64_t>(heading.level, 1, 6));
   out_ += u"<h";
   out_ += level;
-  std::u16string anchor = Anchors::uniqueAnchor(ExportInlineParser::plainText(heading.runs), anchors_);
+  std::u16string anchor = Anchors::uniqueAnchor(plainText(heading.runs), anchors_);
   if (!anchor.empty()) {
     out_ += u" id=\"";
     HTMLEscaping::append(out_, anchor);

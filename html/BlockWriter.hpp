@@ -10,13 +10,13 @@
 
 #include "html/Anchors.hpp"
 #include "html/ImageSources.hpp"
-#include "html/MarkdownHTMLWriter.hpp"
+#include "html/MarkdownHTMLWriterOptions.hpp"
 #include "markdown/ExportDocument.hpp"
 
 class BlockWriter {
  public:
   // Everything is appended to `page`; anchors and the image budget are shared by all blocks.
-  BlockWriter(const MarkdownHTMLWriter& writer, std::u16string& page);
+  BlockWriter(const MarkdownHTMLWriterOptions& writer, std::u16string& page);
 
   void append(std::span<const ExportBlock> blocks);
 
@@ -46,7 +46,7 @@ class BlockWriter {
   void appendMath(const ExportBlock::Math& math);
   void appendDiagram(const ExportBlock::Diagram& diagram);
 
-  const MarkdownHTMLWriter& writer_;
+  const MarkdownHTMLWriterOptions& writer_;
   std::u16string& out_;
   Anchors::Table anchors_;
   ImageEmbedding images_;

@@ -108,7 +108,7 @@ bool isAllowedImage(const URL& file, const URL& folder) {
 
 }  // namespace ImageSources
 
-ImageEmbedding::ImageEmbedding(const MarkdownHTMLWriter& writer, std::u16string& page, std::uint64_t budget)
+ImageEmbedding::ImageEmbedding(const MarkdownHTMLWriterOptions& writer, std::u16string& page, std::uint64_t budget)
     : writer_(writer), page_(page), remaining_(budget) {
   if (writer.allowedImageRootURL) allowedRoot_ = folderPrefix(*writer.allowedImageRootURL);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "html/MarkdownHTMLWriter.hpp"
+#include "html/MarkdownHTMLWriterOptions.hpp"
 #include "platform/URL.hpp"
 
 namespace ImageSources {
@@ -35,7 +35,7 @@ class ImageEmbedding {
 
   // Sources are appended to `page`, which must outlive this value; text already written there
   // must stay where it is (earlier embeddings are copied from it).
-  ImageEmbedding(const MarkdownHTMLWriter& writer, std::u16string& page, std::uint64_t budget = pageBudget);
+  ImageEmbedding(const MarkdownHTMLWriterOptions& writer, std::u16string& page, std::uint64_t budget = pageBudget);
 
   // Appends the source value for the reference, escaped for a quoted attribute unless asked not to.
   void appendSource(std::u16string_view reference, bool escaping = true);
@@ -56,7 +56,7 @@ class ImageEmbedding {
   std::optional<std::string> read(const std::string& resolvedPath, std::size_t limit) const;
   std::optional<std::uint64_t> embeddingLimit() const;
 
-  const MarkdownHTMLWriter& writer_;
+  const MarkdownHTMLWriterOptions& writer_;
   std::u16string& page_;
   std::uint64_t remaining_;
   std::optional<std::string> allowedRoot_;  // resolved once per page, ends with "/"

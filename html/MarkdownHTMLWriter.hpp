@@ -2,37 +2,22 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "html/MarkdownHTMLStyle.hpp"
+#include "html/MarkdownHTMLWriterOptions.hpp"
 #include "markdown/ExportDocument.hpp"
 #include "platform/URL.hpp"
-#include "preview/MarkdownHTMLStyle.hpp"
 
-struct MarkdownHTMLWriter {
-  struct MathImage {
-    std::string png;
-    double width = 0;
-    double height = 0;
-  };
-
+struct MarkdownHTMLWriter : MarkdownHTMLWriterOptions {
   // How often each heading slug has been handed out on one page.
   using AnchorTable = std::unordered_map<std::u16string, std::int64_t>;
 
   MarkdownHTMLStyle style;
   std::u16string title;
-  std::optional<URL> baseURL;
-  bool embedsLocalImages = false;
-  std::int64_t maximumEmbeddedImageBytes = 0;
-  std::optional<URL> allowedImageRootURL;
-  std::function<std::optional<MathImage>(const std::u16string& latex, bool isInline)> renderMath;
-  // Markup for a formula, tried before the image hook; when set, the stylesheet carries the
-  // rules that typeset MathML.
-  std::function<std::optional<std::u16string>(const std::u16string& latex, bool isInline)> renderMathMarkup;
-  std::function<std::optional<std::u16string>(const std::u16string& source)> renderDiagram;
   // The length of the document's source text when the caller knows it (0 for unknown): the page
   // is then reserved once, instead of growing by copies into ever larger fresh memory.
   std::size_t sourceLengthHint = 0;

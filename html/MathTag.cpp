@@ -6,7 +6,7 @@
 
 namespace MathTag {
 
-void append(std::u16string& out, const MarkdownHTMLWriter::MathImage& image, std::u16string_view latex,
+void append(std::u16string& out, const MarkdownHTMLWriterOptions::MathImage& image, std::u16string_view latex,
             bool isInline) {
   out += isInline ? u"<img class=\"math-inline\" " : u"<img class=\"math-block\" ";
   out += u"src=\"data:image/png;base64,";

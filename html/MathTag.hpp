@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "html/MarkdownHTMLWriter.hpp"
+#include "html/MarkdownHTMLWriterOptions.hpp"
 
 namespace MathTag {
 
-void append(std::u16string& out, const MarkdownHTMLWriter::MathImage& image, std::u16string_view latex,
+void append(std::u16string& out, const MarkdownHTMLWriterOptions::MathImage& image, std::u16string_view latex,
             bool isInline);
 
 }  // namespace MathTag

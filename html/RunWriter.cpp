@@ -48,7 +48,7 @@ void percentEncoding(std::string_view target, Put put) {
   }
 }
 
-void appendMath(std::u16string& out, const std::u16string& latex, const MarkdownHTMLWriter& writer) {
+void appendMath(std::u16string& out, const std::u16string& latex, const MarkdownHTMLWriterOptions& writer) {
   if (writer.renderMathMarkup) {
     if (auto markup = writer.renderMathMarkup(latex, true)) {
       out += *markup;
@@ -72,7 +72,7 @@ void appendStyledText(std::u16string& out, const ExportRun& run) {
 }
 
 // A run's markup without its link, which the caller's a element carries.
-void appendRun(std::u16string& out, const ExportRun& run, const MarkdownHTMLWriter& writer) {
+void appendRun(std::u16string& out, const ExportRun& run, const MarkdownHTMLWriterOptions& writer) {
   if (run.isLineBreak) {
     out += u"<br>";
   } else if (run.math) {
@@ -117,7 +117,7 @@ std::size_t linkEnd(const ExportRuns& runs, std::size_t i, const LinkEnds& ends)
   return run.math && end == i ? noLink : end;
 }
 
-void appendRuns(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
+void appendRuns(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriterOptions& writer) {
   std::optional<LinkEnds> ends;
   std::size_t openUntil = noLink;
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -141,7 +141,7 @@ void appendRuns(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLW
 
 }  // namespace
 
-void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
+void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriterOptions& writer) {
   std::size_t start = out.size();
   appendRuns(out, runs, writer);
   // A closing tag followed by an opening one needs two runs: a run's own text holds no tags.

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "html/MarkdownHTMLWriter.hpp"
+#include "html/MarkdownHTMLWriterOptions.hpp"
 #include "markdown/ExportDocument.hpp"
 
 namespace RunWriter {
 
 // Appends the runs' markup, then joins neighbouring elements of the same style.
-void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriter& writer);
+void append(std::u16string& out, const ExportRuns& runs, const MarkdownHTMLWriterOptions& writer);
 
 // Whether a link target would run script or carry inline content: its scheme, read the way a
 // browser reads it (leading controls and spaces skipped, tabs and line breaks dropped), is

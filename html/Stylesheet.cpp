@@ -14,23 +14,6 @@ namespace Stylesheet {
 namespace {
 
 using Kind = VelkDarkSyntaxHighlighter::HighlightPlan::Span::Kind;
-using Field = std::string MarkdownHTMLPalette::*;
-
-constexpr std::array<std::pair<std::u16string_view, Field>, 12> properties{{
-    {u"bg", &MarkdownHTMLPalette::background},
-    {u"text", &MarkdownHTMLPalette::text},
-    {u"heading", &MarkdownHTMLPalette::heading},
-    {u"secondary", &MarkdownHTMLPalette::secondary},
-    {u"accent", &MarkdownHTMLPalette::accent},
-    {u"code-bg", &MarkdownHTMLPalette::codeBackground},
-    {u"code-text", &MarkdownHTMLPalette::codeText},
-    {u"inline-code-bg", &MarkdownHTMLPalette::inlineCodeBackground},
-    {u"highlight", &MarkdownHTMLPalette::highlight},
-    {u"rule", &MarkdownHTMLPalette::rule},
-    {u"th-bg", &MarkdownHTMLPalette::tableHeaderBackground},
-    {u"border", &MarkdownHTMLPalette::tableBorder},
-}};
-
 struct TokenColour {
   Kind kind;
   std::u16string_view light;
@@ -203,14 +186,14 @@ int widthPercent(double widthFraction) {
 
 std::u16string variables(const MarkdownHTMLPalette& palette, const MarkdownHTMLPalette& defaults) {
   std::u16string out;
-  for (std::size_t i = 0; i < properties.size(); ++i) {
-    auto [name, field] = properties[i];
-    const std::string& stored = palette.*field;
+  for (std::size_t i = 0; i < paletteFields.size(); ++i) {
+    const auto& field = paletteFields[i];
+    const std::string& stored = palette.*field.member;
     if (i > 0) out += u'\n';
     out += u"  --";
-    out += name;
+    out += field.property;
     out += u": #";
-    HTMLEscaping::appendPlain(out, isSafeColour(stored) ? stored : defaults.*field);
+    HTMLEscaping::appendPlain(out, isSafeColour(stored) ? stored : defaults.*field.member);
     out += u';';
   }
   return out;

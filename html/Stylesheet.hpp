@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "preview/MarkdownHTMLStyle.hpp"
+#include "html/MarkdownHTMLStyle.hpp"
 
 namespace Stylesheet {
 

@@ -36,7 +36,7 @@ std::u16string_view openingTag(const CellTags& tags, const ExportTable& table, s
 }
 
 void appendCell(std::u16string& out, const CellTags& tags, const ExportTable& table, std::size_t column,
-                const ExportRuns& runs, const MarkdownHTMLWriter& writer) {
+                const ExportRuns& runs, const MarkdownHTMLWriterOptions& writer) {
   out += openingTag(tags, table, column);
   RunWriter::append(out, runs, writer);
   out += tags.close;
@@ -51,7 +51,7 @@ std::size_t trailingEmptyCells(const std::vector<ExportRuns>& row) {
 
 }  // namespace
 
-void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer,
+void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriterOptions& writer,
             std::size_t& paddingBudget) {
   out += u"<div class=\"table-wrap\"><table>\n<thead><tr>"sv;
   for (std::size_t i = 0; i < table.headers.size(); ++i) appendCell(out, headerCell, table, i, table.headers[i], writer);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "html/MarkdownHTMLWriter.hpp"
+#include "html/MarkdownHTMLWriterOptions.hpp"
 #include "markdown/ExportDocument.hpp"
 #include "markdown/MarkdownTableParser.hpp"
 
@@ -22,7 +22,7 @@ constexpr std::size_t paddingCellsPerPage = MarkdownTableParser::maximumPaddingC
 
 // `paddingBudget` is the page's remaining budget, spent by each padded cell and by the empty
 // cells that end a row after its first (the parser's padding, or cells as short as padding).
-void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriter& writer,
+void append(std::u16string& out, const ExportTable& table, const MarkdownHTMLWriterOptions& writer,
             std::size_t& paddingBudget);
 
 }  // namespace TableWriter

@@ -48,3 +48,9 @@ const char* rawValue(MarkdownTableAlignment alignment) {
   }
   return "none";
 }
+
+std::u16string plainText(const ExportRuns& runs) {
+  std::u16string text;
+  for (const auto& run : runs) text += run.isLineBreak ? std::u16string_view(u" ") : std::u16string_view(run.text);
+  return text;
+}

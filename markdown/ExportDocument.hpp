@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,9 @@ enum class MarkdownTableAlignment { none, left, center, right };
 const char* rawValue(MarkdownTableAlignment alignment);
 
 using ExportRuns = std::vector<ExportRun>;
+
+// The runs' texts concatenated, a line break counting as one space (for heading anchors).
+std::u16string plainText(const ExportRuns& runs);
 
 struct ExportTable {
   std::vector<ExportRuns> headers;

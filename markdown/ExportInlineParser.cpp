@@ -297,10 +297,4 @@ ExportRuns parse(std::u16string_view text) {
   return scratchParse(prepared, math);
 }
 
-std::u16string plainText(const ExportRuns& runs) {
-  std::u16string text;
-  for (const auto& run : runs) text += run.isLineBreak ? std::u16string_view(u" ") : std::u16string_view(run.text);
-  return text;
-}
-
 }  // namespace ExportInlineParser

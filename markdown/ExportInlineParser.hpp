@@ -12,9 +12,6 @@ namespace ExportInlineParser {
 
 ExportRuns parse(std::u16string_view text);
 
-// The runs' texts concatenated, a line break counting as one space (for heading anchors).
-std::u16string plainText(const ExportRuns& runs);
-
 // Cleans the raw text between a link's parentheses into its destination.
 std::u16string destination(std::u16string_view raw);
 

@@ -5,7 +5,7 @@
 
 #include "markdown/ExportDocument.hpp"
 #include "platform/QuickLook.hpp"
-#include "preview/MarkdownHTMLStyle.hpp"
+#include "html/MarkdownHTMLStyle.hpp"
 
 class PreviewProvider : public QLPreviewProvider, public QLPreviewingController {
  public:

@@ -52,7 +52,7 @@ std::optional<QuickLookPreviewSettings> QuickLookPreviewSettings::decode(const n
   auto style = json.find("style");
   if (version == json.end() || style == json.end()) return std::nullopt;
   auto number = integerValue(*version);
-  auto decodedStyle = MarkdownHTMLStyle::decode(*style);
+  auto decodedStyle = MarkdownHTMLStyleJSON::decode(*style);
   if (!number || !decodedStyle) return std::nullopt;
   return QuickLookPreviewSettings{*number, std::move(*decodedStyle)};
 }
@@ -66,6 +66,6 @@ std::optional<QuickLookPreviewSettings> QuickLookPreviewSettings::fromJSON(std::
 nlohmann::ordered_json QuickLookPreviewSettings::encode() const {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   json["version"] = version;
-  json["style"] = style.encode();
+  json["style"] = MarkdownHTMLStyleJSON::encode(style);
   return json;
 }

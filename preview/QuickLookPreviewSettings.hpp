@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "preview/MarkdownHTMLStyle.hpp"
+#include "preview/MarkdownHTMLStyleJSON.hpp"
 
 struct QuickLookPreviewSettings {
   std::int64_t version = 1;

@@ -21,7 +21,7 @@ TEST(InlineParser, CasesFromFile) {
 
 TEST(InlineParser, PlainTextJoinsRunsAndTurnsBreaksIntoSpaces) {
   auto runs = ExportInlineParser::parse(u"*a*\u2028`b` [c](d) $x^2$");
-  EXPECT_EQ(ExportInlineParser::plainText(runs), u"a b c x^2");
+  EXPECT_EQ(plainText(runs), u"a b c x^2");
 }
 
 }  // namespace
