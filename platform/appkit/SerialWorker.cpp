@@ -1,5 +1,6 @@
 #include "platform/appkit/SerialWorker.hpp"
 
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -12,6 +13,7 @@ Hold& hold() {
   static Hold instance;
   return instance;
 }
+std::atomic<std::size_t> unfinishedJobs{0};
 }  // namespace
 
 SerialWorker::SerialWorker() : thread_([this] { run(); }) {}
@@ -24,12 +26,22 @@ SerialWorker::~SerialWorker() {
   wake_.notify_all();
   hold().changed.notify_all();
   thread_.join();
+  dropJobs();
 }
+
+void SerialWorker::dropJobs() {
+  std::lock_guard guard(lock_);
+  unfinishedJobs -= jobs_.size();
+  jobs_.clear();
+}
+
+std::size_t SerialWorker::unfinishedJobsForTesting() { return unfinishedJobs.load(); }
 
 void SerialWorker::async(std::function<void()> job) {
   {
     std::lock_guard guard(lock_);
     jobs_.push_back(std::move(job));
+    ++unfinishedJobs;
   }
   wake_.notify_all();
 }
@@ -65,5 +77,6 @@ void SerialWorker::run() {
       jobs_.pop_front();
     }
     job();
+    --unfinishedJobs;  // after the job, so that whatever it posted is queued by then
   }
 }

@@ -21,9 +21,13 @@ class SerialWorker {
 
   // Tests hold every worker of the process before its next job, to see work in flight.
   static void holdAllForTesting(bool held);
+  // Jobs queued or under way on every worker of the process; tests wait for none, instead of
+  // for a while, to see that nothing more happens.
+  static std::size_t unfinishedJobsForTesting();
 
  private:
   void run();
+  void dropJobs();
 
   std::mutex lock_;
   std::condition_variable wake_;

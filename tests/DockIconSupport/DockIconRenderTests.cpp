@@ -310,7 +310,7 @@ TEST_F(DockIconRendererTest, DestroyedRendererDropsPendingResults) {
   renderer->image({0.3, 0.6, 0.3}, false, DockIconArtwork::current, 512, {}, [&](auto) { called = true; });
   SerialWorker::holdAllForTesting(false);
   renderer.reset();  // joins the worker
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_FALSE(called);
 }
 

@@ -50,6 +50,7 @@ struct PreferencesHome {
 
 #include "platform/appkit/Graphics.hpp"
 #include "platform/appkit/RunLoop.hpp"
+#include "platform/appkit/SerialWorker.hpp"
 
 // A PNG of premultiplied RGBA pixels, top row first.
 inline void writePNG(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
@@ -85,7 +86,10 @@ inline bool runMainLoopUntil(const std::function<bool()>& condition, int millise
   return NSRunLoop::main().runUntil(1e300, condition, std::chrono::milliseconds(milliseconds));
 }
 
-// Runs the main loop for a while in real time, for checks that something does not happen.
-inline void runMainLoopFor(int milliseconds) {
-  NSRunLoop::main().runUntil(1e300, [] { return false; }, std::chrono::milliseconds(milliseconds));
+// Runs the main loop until the work in flight is done: no job queued or under way on a worker,
+// and no task waiting on the main thread. The workers are asked first: a job posts its result
+// before it counts as finished.
+inline bool runUntilDrained() {
+  return runMainLoopUntil(
+      [] { return SerialWorker::unfinishedJobsForTesting() == 0 && NSRunLoop::main().queuedTaskCount() == 0; });
 }

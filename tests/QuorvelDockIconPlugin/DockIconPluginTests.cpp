@@ -42,7 +42,7 @@ class QuorvelDockIconPluginTest : public testing::Test {
     plugin.reset();
     object.reset();
     SerialWorker::holdAllForTesting(false);
-    runMainLoopFor(20);
+    runUntilDrained();
   }
 
   // Quorvel.app/Contents/{Info.plist,PlugIns/QuorvelDockIconPlugin.docktileplugin/...}, with
@@ -162,7 +162,7 @@ TEST_F(QuorvelDockIconPluginTest, TicksWithNothingChangedRenderNothing) {
   auto shown = tile->contentView();
   tick();
   tick();
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   // A second render would come from the renderer's cache at once and show a new view.
   EXPECT_EQ(tile->displayCount(), 1u);
   EXPECT_EQ(tile->contentView(), shown);
@@ -178,7 +178,7 @@ TEST_F(QuorvelDockIconPluginTest, SettingsChangeDuringARenderCancelsIt) {
   post(NSDistributedNotificationCenter::defaultCenter(), DockIconState::changedNotification);
   SerialWorker::holdAllForTesting(false);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 1u) << "only the new image reached the tile";
   expectTint(*tile, {0.8, 0.1, 0.1});
 }
@@ -197,7 +197,7 @@ TEST_F(QuorvelDockIconPluginTest, CancelledRenderThatFinishesAnywayIsDropped) {
   // has the same key, so only the cancellation keeps the old result off the tile.
   plugin->setDockTile(tile);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 1u);
   expectTint(*tile, blueAccentLight);
 }
@@ -213,7 +213,7 @@ TEST_F(QuorvelDockIconPluginTest, RenderOvertakenByNewSettingsNeverReachesTheTil
   writeSettings(settings(DockIconColorSource::app, DockIconArtwork::current, {0.1, 0.7, 0.2}, {0.1, 0.1, 0.8}));
   plugin->setDockTile(tile);
   ASSERT_TRUE(waitForDisplays(*tile, 1));
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 1u);
   expectTint(*tile, {0.1, 0.7, 0.2});
 }
@@ -398,7 +398,7 @@ TEST_F(QuorvelDockIconPluginTest, FailedRenderIsRetriedOnTheNextTick) {
   writeFile(overlay, good.substr(0, good.size() / 2));  // truncated
   auto tile = newTile();
   plugin->setDockTile(tile);
-  runMainLoopFor(100);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 0u);
   EXPECT_FALSE(tile->contentView());
   writeFile(overlay, good);
@@ -412,7 +412,7 @@ TEST_F(QuorvelDockIconPluginTest, MissingHostIdentifierLeavesTheTileAlone) {
   auto tile = newTile();
   plugin->setDockTile(tile);
   tick();
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 0u);
   EXPECT_FALSE(tile->contentView());
 }
@@ -423,7 +423,7 @@ TEST_F(QuorvelDockIconPluginTest, MissingHomeLeavesTheTileAlone) {
   auto tile = newTile();
   plugin->setDockTile(tile);
   tick();
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 0u) << "without the home check the accent tint would show";
   EXPECT_FALSE(tile->contentView());
 }
@@ -436,7 +436,7 @@ TEST_F(QuorvelDockIconPluginTest, DestroyedPlugInTurnsPendingWorkIntoNothing) {
   object.reset();
   post(NSDistributedNotificationCenter::defaultCenter(), themeChanged);
   tick();
-  runMainLoopFor(50);
+  ASSERT_TRUE(runUntilDrained());
   EXPECT_EQ(tile->displayCount(), 0u);
   EXPECT_FALSE(tile->contentView());
   // What the destroyed plug-in left registered does nothing; clear it for the tests after.

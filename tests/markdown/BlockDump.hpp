@@ -11,14 +11,13 @@
 namespace BlockDump {
 
 // Runs as one quoted string; a hard break (a line-break run, or U+2028 not yet turned into one)
-// shows as "⏎", so the form does not depend on how the inline stage splits plain text.
+// is one U+2028, so the form does not depend on how the inline stage splits plain text.
 inline std::string quotedText(std::u16string_view text) {
   std::string out = "\"";
   for (char16_t c : text) {
     if (c == u'\n') out += "\\n";
     else if (c == u'\t') out += "\\t";
     else if (c == u'"') out += "\\\"";
-    else if (c == u'\u2028') out += "⏎";
     else Text::appendUTF8(out, std::u16string_view(&c, 1));
   }
   return out + "\"";

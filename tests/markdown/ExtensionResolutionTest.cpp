@@ -2,55 +2,16 @@
 // (tests/data/markdown/inline/extensions.txt), and the line steps as tables.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/ExtensionResolution.hpp"
-#include "tests/markdown/InlineCaseFile.hpp"
+#include "tests/support/CaseFile.hpp"
 
 namespace {
 
-struct DocumentCase {
-  std::string title;
-  std::u16string input, expected;
-};
-
-// "### title", the input lines, ">>>", the expected lines, "===".
-std::vector<DocumentCase> documentCases() {
-  std::ifstream in(std::string(QUORVEL_TEST_DATA) + "/markdown/inline/extensions.txt");
-  std::vector<DocumentCase> cases;
-  std::string line;
-  std::vector<std::u16string>* lines = nullptr;
-  std::vector<std::u16string> input, expected;
-  auto joined = [](const std::vector<std::u16string>& parts) {
-    std::u16string out;
-    for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? u"\n" : u"") + parts[k];
-    return out;
-  };
-  while (std::getline(in, line)) {
-    if (line.starts_with("### ")) {
-      cases.push_back({line.substr(4), {}, {}});
-      input.clear();
-      expected.clear();
-      lines = &input;
-    } else if (line == ">>>") {
-      lines = &expected;
-    } else if (line == "===") {
-      cases.back().input = joined(input);
-      cases.back().expected = joined(expected);
-      lines = nullptr;
-    } else if (lines) {
-      lines->push_back(InlineCaseFile::decoded(line));
-    }
-  }
-  return cases;
-}
-
 TEST(ExtensionResolution, DocumentsFromFile) {
-  auto cases = documentCases();
-  ASSERT_GT(cases.size(), 10u);
-  for (const auto& c : cases) {
-    EXPECT_EQ(Text::toUTF8(ExportMarkdownParser::resolvingExtensions(c.input)), Text::toUTF8(c.expected)) << c.title;
+  for (const auto& c : CaseFile::read(QUORVEL_TEST_DATA "/markdown/inline/extensions.txt")) {
+    EXPECT_EQ(Text::toUTF8(ExportMarkdownParser::resolvingExtensions(c.input)), Text::toUTF8(c.section("resolved")))
+        << c.where;
   }
 }
 

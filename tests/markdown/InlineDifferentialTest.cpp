@@ -5,7 +5,7 @@
 #include <random>
 
 #include "markdown/ExportInlineParser.hpp"
-#include "tests/markdown/InlineCaseFile.hpp"
+#include "tests/markdown/RunDump.hpp"
 #include "tests/markdown/InlineReferenceParser.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(InlineDifferential, MatchesTheLiteralRulesOnRandomText) {
     std::u16string text = randomText(random, 1 + random() % (round % 10 == 0 ? 80 : 24));
     auto expected = InlineReferenceParser::parse(text);
     auto actual = ExportInlineParser::parse(text);
-    ASSERT_EQ(InlineCaseFile::dump(actual), InlineCaseFile::dump(expected)) << Text::toUTF8(text);
+    ASSERT_EQ(RunDump::dump(actual), RunDump::dump(expected)) << Text::toUTF8(text);
   }
 }
 
@@ -51,7 +51,7 @@ TEST(InlineDifferential, MatchesTheLiteralRulesOnLongProse) {
     if (round % 3 == 1) text = randomText(random, 30, plain) + text + randomText(random, 30, plain);
     auto expected = InlineReferenceParser::parse(text);
     auto actual = ExportInlineParser::parse(text);
-    ASSERT_EQ(InlineCaseFile::dump(actual), InlineCaseFile::dump(expected)) << Text::toUTF8(text);
+    ASSERT_EQ(RunDump::dump(actual), RunDump::dump(expected)) << Text::toUTF8(text);
   }
 }
 

@@ -4,19 +4,14 @@
 #include "markdown/ExportInlineParser.hpp"
 #include "markdown/InlineParserCharacters.hpp"
 #include "platform/Graphemes.hpp"
-#include "tests/markdown/InlineCaseFile.hpp"
+#include "tests/markdown/RunDump.hpp"
+#include "tests/support/CaseFile.hpp"
 
 namespace {
 
 TEST(InlineParser, CasesFromFile) {
-  auto cases = InlineCaseFile::read("runs.txt");
-  ASSERT_GT(cases.size(), 20u);
-  for (const auto& c : cases) {
-    std::vector<std::string> expected;
-    for (std::size_t i = 1; i < c.lines.size(); ++i)
-      expected.push_back(Text::toUTF8(InlineCaseFile::decoded(c.lines[i].substr(2))));
-    EXPECT_EQ(InlineCaseFile::dump(ExportInlineParser::parse(InlineCaseFile::input(c.lines[0]))), expected) << c.title;
-  }
+  for (const auto& c : CaseFile::read(QUORVEL_TEST_DATA "/markdown/inline/runs.txt"))
+    EXPECT_EQ(RunDump::joined(ExportInlineParser::parse(c.input)), Text::toUTF8(c.section("runs"))) << c.where;
 }
 
 TEST(InlineParser, PlainTextJoinsRunsAndTurnsBreaksIntoSpaces) {
