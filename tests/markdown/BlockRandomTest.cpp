@@ -24,7 +24,9 @@ TEST(BlockRandom, FragmentSoupParses) {
       text += u'\n';
     }
     auto frontMatter = MarkdownFrontMatterParser::parse(text);
-    if (frontMatter) ASSERT_LE(frontMatter->range.end(), text.size());
+    if (frontMatter) {
+      ASSERT_LE(frontMatter->range.end(), text.size());
+    }
     std::u16string stripped = ExportMarkdownParser::strippingHTMLComments(text);
     ASSERT_LE(stripped.size(), text.size());
     std::vector<std::u16string_view> lines;

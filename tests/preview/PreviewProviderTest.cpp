@@ -52,7 +52,9 @@ TEST(PreviewReading, CutCharacterVariants) {
     std::string path = folder.write("cut.md", std::string(filler, 'a') + c.prefixEnd + grin + "more");
     std::u16string text = readText(path);
     EXPECT_TRUE(std::u16string_view(text).ends_with(c.expectedEnd)) << c.keptOfCharacter;
-    if (c.expectedLength) EXPECT_EQ(text.size(), c.expectedLength);
+    if (c.expectedLength) {
+      EXPECT_EQ(text.size(), c.expectedLength);
+    }
   }
 }
 
