@@ -39,15 +39,7 @@ bool ExportListItem::operator==(const ExportListItem& o) const {
   return runs == o.runs && checked == o.checked && children == o.children;
 }
 
-const char* rawValue(MarkdownTableAlignment alignment) {
-  switch (alignment) {
-    case MarkdownTableAlignment::none: return "none";
-    case MarkdownTableAlignment::left: return "left";
-    case MarkdownTableAlignment::center: return "center";
-    case MarkdownTableAlignment::right: return "right";
-  }
-  return "none";
-}
+const char* rawValue(MarkdownTableAlignment alignment) { return rawValueIn(tableAlignmentRawValues, alignment); }
 
 std::u16string plainText(const ExportRuns& runs) {
   std::u16string text;

@@ -1,6 +1,7 @@
 // The document model: plain value records that the parsers build and the page writer reads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "markdown/OptionalText.hpp"
+#include "platform/RawValues.hpp"
 #include "platform/URL.hpp"
 
 // Strings compare by canonical equivalence, as the model's equality asks.
@@ -37,6 +39,12 @@ struct ExportRun {
 };
 
 enum class MarkdownTableAlignment { none, left, center, right };
+inline constexpr std::array<RawValueCase<MarkdownTableAlignment>, 4> tableAlignmentRawValues{{
+    {MarkdownTableAlignment::none, "none"},
+    {MarkdownTableAlignment::left, "left"},
+    {MarkdownTableAlignment::center, "center"},
+    {MarkdownTableAlignment::right, "right"},
+}};
 const char* rawValue(MarkdownTableAlignment alignment);
 
 using ExportRuns = std::vector<ExportRun>;
