@@ -168,10 +168,12 @@ constexpr std::u16string_view elementsAfterCode =
 
 // Fonts with an OpenType MATH table: the first is the one the package depends on. Stretched
 // glyphs may reach past a formula's box, so the padding keeps them inside the scrolling block
-// and no vertical scroll bar appears for them.
+// and no vertical scroll bar appears for them. A tagged formula's full-width table needs its
+// semantics element as wide as the block, which otherwise shrinks to its content.
 constexpr std::u16string_view mathMarkupRules =
     u"\nmath { font-family: \"Latin Modern Math\", \"STIX Two Math\", \"STIX Math\", math; font-size: 1.1em; }\n"
     u"math[display=\"block\"] { display: block math; margin: 0; padding: 0.3em 0; }\n"
+    u"math[display=\"block\"] > semantics:has(> mtable[style=\"width: 100%\"]) { display: block math; width: 100%; }\n"
     u"div.math { overflow-y: hidden; }";
 
 constexpr std::u16string_view printRule =

@@ -92,3 +92,20 @@ test('formulas are drawn in the math font the package depends on', async () => {
     await view.close();
   }
 });
+
+test('a tagged formula stays centred and its tag stands at the right edge', async () => {
+  const view = await open(browser, tour);
+  try {
+    const boxes = await view.page.evaluate(() => {
+      const table = document.querySelector('div.math mtable[style="width: 100%"]');
+      const box = (e) => e.getBoundingClientRect();
+      const cells = table.querySelectorAll('mtd');
+      return { block: box(table.closest('div.math')), formula: box(cells[1].firstElementChild), tag: box(cells[2]) };
+    });
+    const centre = (b) => b.left + b.width / 2;
+    assert.ok(boxes.block.right - boxes.tag.right < 20, `tag ends ${boxes.block.right - boxes.tag.right} px before the edge`);
+    assert.ok(Math.abs(centre(boxes.formula) - centre(boxes.block)) < 20, 'formula off centre');
+  } finally {
+    await view.close();
+  }
+});
