@@ -59,7 +59,8 @@ TEST(URLValue, CopiesAndAssignmentsOutliveTheOriginal) {
   EXPECT_EQ(copy->absoluteString(), "file:///tmp/a.md");
   URL other = URL::fileURL("/tmp/b.md");
   other = *copy;
-  other = other;  // NOLINT: self-assignment keeps the text
+  const URL& same = other;
+  other = same;  // self-assignment keeps the text
   EXPECT_EQ(other.absoluteString(), "file:///tmp/a.md");
   copy.reset();
   EXPECT_EQ(other.absoluteString(), "file:///tmp/a.md");
@@ -76,8 +77,8 @@ TEST(PercentDecoding, MalformedEscapesAndInvalidUTF8GiveNothing) {
 
 TEST(Base64, StandardAlphabetWithPadding) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-      {std::string("\xFF\xFE\x00", 3), "//4A"},
+      {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xFF\xFE\x00", 3), "//4A"},
   };
   for (const auto& [input, expected] : cases) {
     EXPECT_EQ(Base64::encode(input), expected);
