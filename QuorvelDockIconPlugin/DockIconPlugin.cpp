@@ -72,9 +72,8 @@ void QuorvelDockIconPlugin::setDockTile(std::shared_ptr<NSDockTile> dockTile) {
 
   std::weak_ptr<NSObject> weakSelf = weak_from_this();
   auto observe = [&](NSNotificationCenter& center, std::string_view name) {
-    observers_.emplace_back(&center, center.addObserverForName(name, [weakSelf](const NSNotification&) {
-      scheduleRefresh(weakSelf);
-    }));
+    observers_.emplace_back(
+        &center, center.addObserverForName(name, [weakSelf](const NSNotification&) { scheduleRefresh(weakSelf); }));
   };
   observe(NSDistributedNotificationCenter::defaultCenter(), DockIconState::changedNotification);
   observe(NSDistributedNotificationCenter::defaultCenter(), "AppleInterfaceThemeChangedNotification");
@@ -87,27 +86,42 @@ void QuorvelDockIconPlugin::setDockTile(std::shared_ptr<NSDockTile> dockTile) {
 
 void QuorvelDockIconPlugin::refresh() {
   if (!tile_) return;
+  // A host that cannot be looked up says nothing about the user's choice, so the tile keeps its
+  // icon; an appearance or accent that cannot be read leaves no colour to tint with, so the
+  // standard icon returns.
+  auto settings = hostSettings();
+  if (!settings) return;
+  auto icon = desiredIcon(settings->state);
+  if (!icon) return restoreSystemIcon(*tile_);
+  if (lastKey_ == icon->key) return;
+  render(std::move(*icon));
+}
+
+std::optional<QuorvelDockIconPlugin::HostSettings> QuorvelDockIconPlugin::hostSettings() {
   const NSBundle* plugin = ownBundle();
-  if (!plugin) return;
+  if (!plugin) return std::nullopt;
   std::string hostPath = plugin->bundlePath();
   for (int level = 0; level < 3; ++level) hostPath = FileSystem::deletingLastPathComponent(hostPath);
   auto host = NSBundle::bundleWithPath(hostPath);
-  if (!host) return;
+  if (!host) return std::nullopt;
   auto identifier = host->bundleIdentifier();
-  if (!identifier) return;
+  if (!identifier) return std::nullopt;
 
   auto home = UserDatabase::homeDirectoryOfRealUser();
-  if (!home) return;
+  if (!home) return std::nullopt;
   std::string folder = *home;
   if (PropertyList::boolean(plugin->infoDictionary(), "DockIconHostSandboxed") == true)
     folder = FileSystem::appendingPathComponent(folder, "Library/Containers/" + *identifier + "/Data");
-  auto state = DockIconState::read(DockIconState::fileURL(folder, *identifier));
+  return HostSettings{DockIconState::read(DockIconState::fileURL(folder, *identifier))};
+}
 
+std::optional<QuorvelDockIconPlugin::DesiredIcon> QuorvelDockIconPlugin::desiredIcon(
+    const std::optional<DockIconState>& state) {
   auto appearance = DockIconAppearance::current(DockIconAppearance::systemIsDark());
   auto regularIsDark = appearance.regularIsDark();
-  if (!regularIsDark) return restoreSystemIcon(*tile_);
+  if (!regularIsDark) return std::nullopt;
   if (state && state->source == DockIconColorSource::original && state->artwork == DockIconArtwork::current)
-    return restoreSystemIcon(*tile_);
+    return std::nullopt;
 
   DockIconArtwork artwork = state ? state->artwork : DockIconArtwork(DockIconArtwork::current);
   bool isDark = *regularIsDark;
@@ -115,7 +129,7 @@ void QuorvelDockIconPlugin::refresh() {
   if (!state || state->usesSystemAccent(isDark)) {
     auto named = NSAppearance::appearanceNamed(isDark ? NSAppearanceNameDarkAqua : NSAppearanceNameAqua);
     auto accent = DockIconRGB::init(NSColor::controlAccentColor(), *named);
-    if (!accent) return restoreSystemIcon(*tile_);
+    if (!accent) return std::nullopt;
     color = *accent;
   } else {
     color = isDark ? state->dark : state->light;
@@ -125,17 +139,19 @@ void QuorvelDockIconPlugin::refresh() {
   std::string key = std::string(artwork.rawValue()) + ":" + std::string(state ? state->source.rawValue() : "default") +
                     ":" + (isDark ? "true" : "false") + ":" + exact(color.red) + "," + exact(color.green) + "," +
                     exact(color.blue);
-  if (lastKey_ == key) return;
-
-  if (renderTask_) renderTask_->cancel();
-  lastKey_ = key;
-  std::weak_ptr<NSObject> weakSelf = weak_from_this();
   bool original = state && state->source == DockIconColorSource::original;
+  return DesiredIcon{artwork, original, isDark, color, std::move(key)};
+}
+
+void QuorvelDockIconPlugin::render(DesiredIcon icon) {
+  if (renderTask_) renderTask_->cancel();
+  lastKey_ = icon.key;
+  std::weak_ptr<NSObject> weakSelf = weak_from_this();
   std::weak_ptr<NSDockTile> renderedTile = tile_;
-  renderTask_ = NSStartMainTask([weakSelf, original, artwork, isDark, color, renderedTile, key](const TaskHandle& task) {
+  renderTask_ = NSStartMainTask([weakSelf, icon = std::move(icon), renderedTile](const TaskHandle& task) {
     auto self = std::dynamic_pointer_cast<QuorvelDockIconPlugin>(weakSelf.lock());
     if (!self) return;
-    auto apply = [weakSelf, task, renderedTile, key](std::shared_ptr<NSImage> image) {
+    auto apply = [weakSelf, task, renderedTile, key = icon.key](std::shared_ptr<NSImage> image) {
       auto self = std::dynamic_pointer_cast<QuorvelDockIconPlugin>(weakSelf.lock());
       if (!self || task.isCancelled()) return;
       auto tile = renderedTile.lock();
@@ -152,10 +168,10 @@ void QuorvelDockIconPlugin::refresh() {
       tile->setContentView(std::move(view));
       tile->display();
     };
-    if (original)
-      self->renderer().originalImage(artwork, isDark, pixelSize, task, std::move(apply));
+    if (icon.original)
+      self->renderer().originalImage(icon.artwork, icon.isDark, pixelSize, task, std::move(apply));
     else
-      self->renderer().image(color, isDark, artwork, pixelSize, task, std::move(apply));
+      self->renderer().image(icon.color, icon.isDark, icon.artwork, pixelSize, task, std::move(apply));
   });
 }
 

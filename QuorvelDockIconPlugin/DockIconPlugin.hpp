@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DockIconSupport/DockIconState.hpp"
 #include "platform/appkit/NSObject.hpp"
 #include "platform/appkit/NotificationCenter.hpp"
 #include "platform/appkit/RunLoop.hpp"
@@ -22,7 +23,24 @@ class QuorvelDockIconPlugin : public NSObject, public NSDockTilePlugIn {
   void setDockTile(std::shared_ptr<NSDockTile> dockTile) override;
 
  private:
+  // What the plug-in reads from the host's settings file (none when there is no file yet).
+  struct HostSettings {
+    std::optional<DockIconState> state;
+  };
+  // The tinted or original artwork the tile should show; the key tells one look from another.
+  struct DesiredIcon {
+    DockIconArtwork artwork;
+    bool original;
+    bool isDark;
+    DockIconRGB color;
+    std::string key;
+  };
+
   void refresh();
+  std::optional<HostSettings> hostSettings();
+  // None when the standard icon should show.
+  static std::optional<DesiredIcon> desiredIcon(const std::optional<DockIconState>& state);
+  void render(DesiredIcon icon);
   void restoreSystemIcon(NSDockTile& tile);
   DockIconRenderer& renderer();
   const NSBundle* ownBundle();
