@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/Text.hpp"
+
 namespace MermaidSyntax {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v'; }
@@ -67,16 +69,6 @@ std::optional<char32_t> entity(std::u16string_view name) {
   return std::nullopt;
 }
 
-void appendCodePoint(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
-}
-
 // Length of a `<br>`, `<br/>` or `<br />` at the start of `text`, any case; 0 for none.
 std::size_t lineBreakLength(std::u16string_view text) {
   if (text.size() < 4 || text[0] != u'<' || (text[1] | 0x20) != u'b' || (text[2] | 0x20) != u'r') return 0;
@@ -96,7 +88,7 @@ std::u16string decodedEntities(std::u16string_view text) {
       std::size_t end = text.find(u';', i + 1);
       if (end != std::u16string_view::npos && end - i <= 10) {
         if (auto c = entity(text.substr(i + 1, end - i - 1))) {
-          appendCodePoint(out, *c);
+          Text::appendScalar(out, *c);
           i = end;
           continue;
         }

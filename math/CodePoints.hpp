@@ -4,17 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Text.hpp"
+
 namespace CodePoints {
 
-inline void append(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
-}
+inline void append(std::u16string& out, char32_t c) { Text::appendScalar(out, c); }
 
 inline std::u16string text(char32_t c) {
   std::u16string out;

@@ -153,6 +153,16 @@ Scalar scalarBefore(std::u16string_view text, std::size_t i) {
   return {u, 1};
 }
 
+void appendScalar(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (c >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
 bool isWhitespace(char32_t c) {
   if (c < 0x80) return c == u' ' || c == u'\t';
   return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;

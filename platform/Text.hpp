@@ -27,6 +27,8 @@ struct Scalar {
 Scalar scalarAt(std::u16string_view text, std::size_t i);
 // The scalar that ends just before i.
 Scalar scalarBefore(std::u16string_view text, std::size_t i);
+// Appends a scalar as one code unit or a surrogate pair.
+void appendScalar(std::u16string& out, char32_t c);
 
 // Tab and the space separators (Zs).
 bool isWhitespace(char32_t c);
