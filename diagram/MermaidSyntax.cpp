@@ -11,8 +11,8 @@ namespace MermaidSyntax {
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f' || c == u'\v'; }
 
 bool isIdentifierCharacter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'$' || c >= 0x80;
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+         c >= 0x80;
 }
 
 std::u16string_view trimmed(std::u16string_view text) {
@@ -58,12 +58,16 @@ std::optional<char32_t> entity(std::u16string_view name) {
       if (c < u'0' || c > u'9' || value > 0x10FFFF) return std::nullopt;
       value = value * 10 + (c - u'0');
     }
-    return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) && value != 0 ? std::optional(value)
-                                                                              : std::nullopt;
+    return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) && value != 0 ? std::optional(value) : std::nullopt;
   }
-  static constexpr std::array<std::pair<std::u16string_view, char32_t>, 8> names = {{
-      {u"quot", U'"'}, {u"lt", U'<'}, {u"gt", U'>'}, {u"amp", U'&'}, {u"apos", U'\''},
-      {u"nbsp", U'\u00A0'}, {u"hash", U'#'}, {u"semi", U';'}}};
+  static constexpr std::array<std::pair<std::u16string_view, char32_t>, 8> names = {{{u"quot", U'"'},
+                                                                                     {u"lt", U'<'},
+                                                                                     {u"gt", U'>'},
+                                                                                     {u"amp", U'&'},
+                                                                                     {u"apos", U'\''},
+                                                                                     {u"nbsp", U'\u00A0'},
+                                                                                     {u"hash", U'#'},
+                                                                                     {u"semi", U';'}}};
   for (auto& [entry, value] : names)
     if (entry == name) return value;
   return std::nullopt;
@@ -193,12 +197,12 @@ std::optional<MermaidRGBA> color(std::u16string_view text) {
   std::u16string lower;
   for (char16_t c : text) lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
   if (lower.starts_with(u"rgb")) return functionalColor(lower);
-  static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> named = {{
-      {u"black", u"000000"},   {u"white", u"ffffff"},  {u"red", u"ff0000"},    {u"green", u"008000"},
-      {u"blue", u"0000ff"},    {u"yellow", u"ffff00"}, {u"orange", u"ffa500"}, {u"purple", u"800080"},
-      {u"gray", u"808080"},    {u"grey", u"808080"},   {u"pink", u"ffc0cb"},   {u"lime", u"00ff00"},
-      {u"cyan", u"00ffff"},    {u"magenta", u"ff00ff"}, {u"navy", u"000080"},  {u"teal", u"008080"},
-      {u"maroon", u"800000"},  {u"olive", u"808000"},  {u"silver", u"c0c0c0"}, {u"lightblue", u"add8e6"}}};
+  static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> named = {
+      {{u"black", u"000000"},  {u"white", u"ffffff"},   {u"red", u"ff0000"},    {u"green", u"008000"},
+       {u"blue", u"0000ff"},   {u"yellow", u"ffff00"},  {u"orange", u"ffa500"}, {u"purple", u"800080"},
+       {u"gray", u"808080"},   {u"grey", u"808080"},    {u"pink", u"ffc0cb"},   {u"lime", u"00ff00"},
+       {u"cyan", u"00ffff"},   {u"magenta", u"ff00ff"}, {u"navy", u"000080"},   {u"teal", u"008080"},
+       {u"maroon", u"800000"}, {u"olive", u"808000"},   {u"silver", u"c0c0c0"}, {u"lightblue", u"add8e6"}}};
   for (auto& [name, hex] : named)
     if (name == lower) return hexColor(hex);
   if (lower == u"transparent") return MermaidRGBA{0, 0, 0, 0};

@@ -35,8 +35,7 @@ constexpr std::u16string_view regularStack =
     u"-apple-system, BlinkMacSystemFont, \"SF Pro Text\", \"Helvetica Neue\", Helvetica, Arial, sans-serif";
 constexpr std::u16string_view monoStack =
     u"ui-monospace, \"SF Mono\", SFMono-Regular, Menlo, Monaco, Consolas, monospace";
-constexpr std::u16string_view serifStack =
-    u"\"New York\", ui-serif, Charter, Georgia, \"Times New Roman\", serif";
+constexpr std::u16string_view serifStack = u"\"New York\", ui-serif, Charter, Georgia, \"Times New Roman\", serif";
 
 std::u16string_view fontStack(MarkdownHTMLStyle::FontFamily family) {
   switch (family) {
@@ -48,9 +47,8 @@ std::u16string_view fontStack(MarkdownHTMLStyle::FontFamily family) {
 }
 
 bool isSafeColour(const std::string& value) {
-  return std::all_of(value.begin(), value.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  });
+  return std::all_of(value.begin(), value.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 void appendLightBlock(std::u16string& out, const MarkdownHTMLStyle& style) {
@@ -83,8 +81,7 @@ void appendSchemePart(std::u16string& out, const MarkdownHTMLStyle& style) {
 std::u16string_view mathImageRule(MarkdownHTMLStyle::ColorScheme scheme) {
   switch (scheme) {
     case MarkdownHTMLStyle::ColorScheme::light: return u"";
-    case MarkdownHTMLStyle::ColorScheme::dark:
-      return u"img.math-inline, img.math-block { filter: invert(0.9); }";
+    case MarkdownHTMLStyle::ColorScheme::dark: return u"img.math-inline, img.math-block { filter: invert(0.9); }";
     case MarkdownHTMLStyle::ColorScheme::automatic:
       return u"@media (prefers-color-scheme: dark) { img.math-inline, img.math-block { filter: invert(0.9); } }";
   }

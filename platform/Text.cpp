@@ -138,8 +138,7 @@ std::string toUTF8(std::u16string_view text) {
 
 Scalar scalarAt(std::u16string_view text, std::size_t i) {
   char16_t u = text[i];
-  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-      text[i + 1] <= 0xDFFF) {
+  if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
     return {static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00)), 2};
   }
   return {u, 1};
@@ -195,9 +194,7 @@ std::u16string_view trimEnd(std::u16string_view text) {
 }
 }  // namespace
 
-std::u16string_view trimmed(std::u16string_view text) {
-  return trimEnd<isWhitespace>(trimStart<isWhitespace>(text));
-}
+std::u16string_view trimmed(std::u16string_view text) { return trimEnd<isWhitespace>(trimStart<isWhitespace>(text)); }
 std::u16string_view trimmedWithNewlines(std::u16string_view text) {
   return trimEnd<isWhitespaceOrNewline>(trimStart<isWhitespaceOrNewline>(text));
 }
@@ -207,9 +204,7 @@ bool isBlank(std::u16string_view text) { return trimmed(text).empty(); }
 
 bool hasWhiteSpaceProperty(char32_t c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
 bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }
-bool hasNumericType(char32_t c) {
-  return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
+bool hasNumericType(char32_t c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
 bool isLetter(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
 bool isMark(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 bool isNumber(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
@@ -233,9 +228,8 @@ std::u16string lowercased(std::u16string_view text) {
                                 static_cast<int32_t>(text.size()), "", &status);
   out.assign(static_cast<std::size_t>(needed), u'\0');
   status = U_ZERO_ERROR;
-  u_strToLower(reinterpret_cast<UChar*>(out.data()), needed,
-               reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), "",
-               &status);
+  u_strToLower(reinterpret_cast<UChar*>(out.data()), needed, reinterpret_cast<const UChar*>(text.data()),
+               static_cast<int32_t>(text.size()), "", &status);
   if (U_FAILURE(status)) return std::u16string(text);
   return out;
 }
@@ -252,8 +246,7 @@ bool canonicallyEqual(std::u16string_view a, std::u16string_view b) {
   return U_SUCCESS(status) && na == nb;
 }
 
-std::u16string replacingOccurrences(std::u16string_view text, std::u16string_view from,
-                                    std::u16string_view to) {
+std::u16string replacingOccurrences(std::u16string_view text, std::u16string_view from, std::u16string_view to) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t start = 0;

@@ -45,9 +45,9 @@ bool isBlank(std::u16string_view text);  // empty after trimming
 bool hasWhiteSpaceProperty(char32_t c);
 bool isAlphabetic(char32_t c);
 bool hasNumericType(char32_t c);
-bool isLetter(char32_t c);  // general category L*
-bool isMark(char32_t c);    // M*
-bool isNumber(char32_t c);  // N*
+bool isLetter(char32_t c);        // general category L*
+bool isMark(char32_t c);          // M*
+bool isNumber(char32_t c);        // N*
 bool isAlphanumeric(char32_t c);  // L*, M*, N* (the platform's alphanumerics set)
 
 // Full (context-free, root locale) lower-casing.
@@ -57,8 +57,7 @@ std::u16string lowercased(std::u16string_view text);
 bool canonicallyEqual(std::u16string_view a, std::u16string_view b);
 
 // Replaces every occurrence of `from` (non-empty) by `to`, in one pass.
-std::u16string replacingOccurrences(std::u16string_view text, std::u16string_view from,
-                                    std::u16string_view to);
+std::u16string replacingOccurrences(std::u16string_view text, std::u16string_view from, std::u16string_view to);
 
 // Decimal digits of a number, as UTF-16.
 std::u16string decimal(std::int64_t value);
@@ -66,6 +65,4 @@ std::u16string decimal(std::int64_t value);
 }  // namespace Text
 
 // Literal helper: u16 from an ASCII/UTF-8 std::string.
-inline std::u16string operator""_u16(const char* s, std::size_t n) {
-  return Text::fromUTF8(std::string_view(s, n));
-}
+inline std::u16string operator""_u16(const char* s, std::size_t n) { return Text::fromUTF8(std::string_view(s, n)); }
