@@ -202,9 +202,11 @@ std::u16string_view trimmedStart(std::u16string_view text) { return trimStart<is
 std::u16string_view trimmedEnd(std::u16string_view text) { return trimEnd<isWhitespace>(text); }
 bool isBlank(std::u16string_view text) { return trimmed(text).empty(); }
 
-bool hasWhiteSpaceProperty(char32_t c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
-bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(c, UCHAR_ALPHABETIC); }
-bool hasNumericType(char32_t c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
+bool hasWhiteSpaceProperty(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool hasNumericType(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
 bool isLetter(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
 bool isMark(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 bool isNumber(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
