@@ -45,7 +45,9 @@ struct PreferencesHome {
   }
 };
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/appkit/Graphics.hpp"
@@ -89,7 +91,14 @@ inline bool runMainLoopUntil(const std::function<bool()>& condition, int millise
 // Runs the main loop until the work in flight is done: no job queued or under way on a worker,
 // and no task waiting on the main thread. The workers are asked first: a job posts its result
 // before it counts as finished.
+// A worker's count drops after the main loop has woken for what the job posted, and nothing
+// wakes the loop for the count itself, so the loop is polled rather than waited on.
 inline bool runUntilDrained() {
-  return runMainLoopUntil(
-      [] { return SerialWorker::unfinishedJobsForTesting() == 0 && NSRunLoop::main().queuedTaskCount() == 0; });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    NSRunLoop::main().runPending();
+    if (SerialWorker::unfinishedJobsForTesting() == 0 && NSRunLoop::main().queuedTaskCount() == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
 }
