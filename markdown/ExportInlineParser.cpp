@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "markdown/EmphasisDelimiters.hpp"
 #include "markdown/InlineParserCharacters.hpp"
 #include "markdown/InlineParserScans.hpp"
 #include "markdown/MarkdownMathParser.hpp"
@@ -123,7 +124,10 @@ class RunParser {
       case u'!': return image(level, i);
       case u'[': return link(level, i);
       case u'<': return autolink(level, i);
-      case u'*': case u'_': case u'~': case u'=': return emphasis(level, i);
+      case u'*':
+      case u'_':
+      case u'~':
+      case u'=': return emphasis(level, i);
       default: return std::nullopt;
     }
   }
@@ -188,10 +192,11 @@ class RunParser {
     auto span = emphasisSpan(i, level.begin, level.end);
     if (!span) return std::nullopt;
     flush(level, i);
+    const EmphasisDelimiter& delimiter = emphasisDelimiters[span->delimiter];
     ExportRun inner = level.base;
-    style(inner, span->delimiter);
+    delimiter.style(inner);
     parseRuns(span->contentStart, span->closer, inner, level.depth + 1);
-    return span->closer + InlineScans::delimiters[span->delimiter].size();
+    return span->closer + delimiter.marker.size();
   }
 
   // The placeholder's index when the characters from `from` to `to` read as one into the table.
@@ -236,27 +241,17 @@ class RunParser {
 
   // The first delimiter of the family that opens at i and finds its closer.
   std::optional<Emphasis> emphasisSpan(std::size_t i, std::size_t begin, std::size_t end) {
-    for (std::size_t d = 0; d < InlineScans::delimiters.size(); ++d) {
-      auto delimiter = InlineScans::delimiters[d];
-      if (!c_.has(delimiter, i, end)) continue;
-      if (delimiter == u"_" && i > begin && c_.isLetterOrNumber(i - 1)) continue;
-      std::size_t s = i + delimiter.size();
+    for (std::size_t d = 0; d < emphasisDelimiters.size(); ++d) {
+      const EmphasisDelimiter& delimiter = emphasisDelimiters[d];
+      if (!c_.has(delimiter.marker, i, end)) continue;
+      if (!delimiter.opensAfterWord && i > begin && c_.isLetterOrNumber(i - 1)) continue;
+      std::size_t s = i + delimiter.marker.size();
       if (s >= end || c_.isWhitespace(s)) continue;
       auto j = scans_.closer(d, s, end);
       if (!j || *j <= s || c_.isWhitespace(*j - 1)) continue;
       return Emphasis{d, s, *j};
     }
     return std::nullopt;
-  }
-
-  static void style(ExportRun& run, std::size_t delimiter) {
-    switch (delimiter) {
-      case 0: run.bold = run.italic = true; break;
-      case 1: case 2: run.bold = true; break;
-      case 3: run.strike = true; break;
-      case 4: run.highlight = true; break;
-      default: run.italic = true; break;
-    }
   }
 };
 

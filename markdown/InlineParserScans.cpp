@@ -17,9 +17,12 @@ void InlineScans::buildPositions() {
   positionsBuilt_ = true;
   for (std::size_t i = 0; i < n_; ++i) {
     char16_t k = c_.key(i);
-    if (k == u'`') backticks_.push_back(static_cast<std::uint32_t>(i));
-    else if (k == u'>') greaterThan_.push_back(static_cast<std::uint32_t>(i));
-    else if (k == u'\uE001') placeholderEnds_.push_back(static_cast<std::uint32_t>(i));
+    if (k == u'`')
+      backticks_.push_back(static_cast<std::uint32_t>(i));
+    else if (k == u'>')
+      greaterThan_.push_back(static_cast<std::uint32_t>(i));
+    else if (k == u'\uE001')
+      placeholderEnds_.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
@@ -82,12 +85,13 @@ InlineScans::Walk InlineScans::walkToCloser(std::u16string_view delimiter, std::
 std::optional<std::size_t> InlineScans::closer(std::size_t delimiter, std::size_t start, std::size_t end) {
   if (start >= end) return std::nullopt;
   auto& table = closers_[delimiter];
+  const std::u16string_view marker = emphasisDelimiters[delimiter].marker;
   if (!table) {
-    if (auto walk = walkToCloser(delimiters[delimiter], start, end); walk.finished) return walk.found;
+    if (auto walk = walkToCloser(marker, start, end); walk.finished) return walk.found;
     buildPositions();
-    table = closerTable(delimiters[delimiter]);
+    table = closerTable(marker);
   }
-  const std::size_t width = delimiters[delimiter].size();
+  const std::size_t width = marker.size();
   // Within the range, the last backtick has no partner, so the range's walk steps past it where
   // the whole array's walk jumps beyond the range; from there both walks agree again.
   auto last = lastBacktickBefore(end);

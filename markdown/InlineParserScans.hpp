@@ -3,9 +3,9 @@
 // The searches are deterministic walks from their start. Most end within a few characters, so
 // a search first walks directly, within a budget of steps; the first one that runs out of budget
 // builds a table, one right-to-left pass that answers the search from every position at once.
-// Each search thus costs at most the budget or a table lookup, and the work stays linear. A nested construct searches only its own characters; the walk over
-// those agrees with the walk over the whole array except at the last backtick of the range, which
-// `closer` accounts for, so the tables serve every nesting level without being rebuilt.
+// Each search thus costs at most the budget or a table lookup, and the work stays linear. A nested construct searches
+// only its own characters; the walk over those agrees with the walk over the whole array except at the last backtick of
+// the range, which `closer` accounts for, so the tables serve every nesting level without being rebuilt.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markdown/EmphasisDelimiters.hpp"
 #include "markdown/InlineParserCharacters.hpp"
 
 namespace ExportInlineParser {
@@ -25,13 +26,10 @@ class InlineScans {
   static constexpr std::int32_t absent = -1;
   // Steps a direct walk may take before the search's table is built.
   static constexpr std::size_t walkBudget = 64;
-  // The emphasis delimiters in the order in which they are tried.
-  static constexpr std::array<std::u16string_view, 7> delimiters{u"***", u"**", u"__", u"~~",
-                                                                 u"==", u"*", u"_"};
 
   explicit InlineScans(const InlineCharacters& characters) : c_(characters), n_(characters.size()) {}
 
-  // The closing emphasis delimiter (an index into `delimiters`) from `start` within `end`.
+  // The closing emphasis delimiter (an index into `emphasisDelimiters`) from `start` within `end`.
   std::optional<std::size_t> closer(std::size_t delimiter, std::size_t start, std::size_t end);
   // The "]" that closes the "[" at `open`, and the ")" that closes the "(" at `open`.
   std::optional<std::size_t> closingBracket(std::size_t open, std::size_t end);
@@ -54,7 +52,7 @@ class InlineScans {
   // Positions of every backtick, ">" and U+E001, ascending; collected on first use.
   std::vector<std::uint32_t> backticks_, greaterThan_, placeholderEnds_;
   bool positionsBuilt_ = false;
-  std::array<Table, delimiters.size()> closers_;
+  std::array<Table, emphasisDelimiters.size()> closers_;
   Table brackets_, parentheses_;
   Table runs_, runMaxima_;
 
