@@ -1,32 +1,30 @@
 #include "html/ElementMerging.hpp"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "html/StyleElements.hpp"
+
 namespace ElementMerging {
 namespace {
 
-// In the order of their passes.
-constexpr std::array<std::u16string_view, 5> elements{u"strong", u"em", u"del", u"mark", u"code"};
-constexpr std::array<std::u16string_view, 5> openings{u"<strong>", u"<em>", u"<del>", u"<mark>", u"<code>"};
-constexpr std::array<std::u16string_view, 5> closings{u"</strong>", u"</em>", u"</del>", u"</mark>", u"</code>"};
+using StyleElements::nesting;
 
-// A tag of one of the elements: its index times two, plus one when it closes.
+// A tag of one of the elements: its index in `nesting` times two, plus one when it closes.
 using Tag = std::uint8_t;
 constexpr Tag opening(std::size_t element) { return static_cast<Tag>(element * 2); }
 constexpr Tag closing(std::size_t element) { return static_cast<Tag>(element * 2 + 1); }
-std::u16string_view text(Tag tag) { return tag % 2 ? closings[tag / 2] : openings[tag / 2]; }
+std::u16string_view text(Tag tag) { return tag % 2 ? nesting[tag / 2].closing : nesting[tag / 2].opening; }
 
 // The tag of one of the elements that starts at page[at], a '<'; its length is 0 for any other.
 std::pair<Tag, std::size_t> tagAt(std::u16string_view page, std::size_t at) {
   bool closes = at + 1 < page.size() && page[at + 1] == u'/';
   std::size_t nameStart = at + 1 + closes;
   if (nameStart >= page.size()) return {0, 0};
-  for (std::size_t element = 0; element < elements.size(); ++element) {
-    std::u16string_view name = elements[element];
+  for (std::size_t element = 0; element < nesting.size(); ++element) {
+    std::u16string_view name = nesting[element].name;
     std::size_t end = nameStart + name.size();
     if (page[nameStart] == name[0] && end < page.size() && page[end] == u'>' &&
         page.substr(nameStart, name.size()) == name)
@@ -52,7 +50,7 @@ std::size_t nextTagStart(std::u16string_view page, std::size_t from) {
 // One pass per element over a run of tags with no text between them. Each search resumes after
 // the pair it removed, so a pair that the removal brings together waits for a later pass.
 void removePairs(std::vector<Tag>& tags) {
-  for (std::size_t element = 0; element < elements.size(); ++element) {
+  for (std::size_t element : StyleElements::mergePasses) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tags.size(); ++i) {
       if (i + 1 < tags.size() && tags[i] == closing(element) && tags[i + 1] == opening(element)) {

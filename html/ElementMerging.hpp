@@ -7,8 +7,8 @@
 
 namespace ElementMerging {
 
-// For "strong", "em", "del", "mark" and "code" in turn, removes every "</t><t>" from out[start...],
-// one left-to-right pass each, as a text search that resumes after each removal would.
+// For each style element in the order of the merge's passes, removes every "</t><t>" from
+// out[start...], one left-to-right pass each, as a text search that resumes after each removal would.
 void mergeAdjacentElements(std::u16string& out, std::size_t start);
 
 }  // namespace ElementMerging

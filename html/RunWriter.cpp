@@ -8,25 +8,11 @@
 #include "html/ElementMerging.hpp"
 #include "html/HTMLEscaping.hpp"
 #include "html/MathTag.hpp"
+#include "html/StyleElements.hpp"
 #include "platform/Text.hpp"
 
 namespace RunWriter {
 namespace {
-
-struct StyleTag {
-  bool (*flag)(const ExportRun&);
-  std::u16string_view open;
-  std::u16string_view close;
-};
-
-// Innermost first, the order in which a run's text is wrapped.
-constexpr std::array<StyleTag, 5> wraps{{
-    {[](const ExportRun& r) -> bool { return r.code; }, u"<code>", u"</code>"},
-    {[](const ExportRun& r) -> bool { return r.bold; }, u"<strong>", u"</strong>"},
-    {[](const ExportRun& r) -> bool { return r.italic; }, u"<em>", u"</em>"},
-    {[](const ExportRun& r) -> bool { return r.strike; }, u"<del>", u"</del>"},
-    {[](const ExportRun& r) -> bool { return r.highlight; }, u"<mark>", u"</mark>"},
-}};
 
 bool isC0ControlOrSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 bool isTabOrNewline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
@@ -64,11 +50,12 @@ void appendMath(std::u16string& out, const std::u16string& latex, const Markdown
 }
 
 void appendStyledText(std::u16string& out, const ExportRun& run) {
-  for (auto wrap = wraps.rbegin(); wrap != wraps.rend(); ++wrap)
-    if (wrap->flag(run)) out += wrap->open;
+  using StyleElements::nesting;
+  for (auto element = nesting.rbegin(); element != nesting.rend(); ++element)
+    if (element->applies(run)) out += element->opening;
   HTMLEscaping::append(out, run.text);
-  for (const StyleTag& wrap : wraps)
-    if (wrap.flag(run)) out += wrap.close;
+  for (const StyleElements::StyleElement& element : nesting)
+    if (element.applies(run)) out += element.closing;
 }
 
 // A run's markup without its link, which the caller's a element carries.
@@ -156,7 +143,8 @@ bool isBlockedLink(std::string_view target) {
     char c = target[i];
     if (isTabOrNewline(c)) continue;
     if (c == ':') break;
-    bool allowed = isASCIILetter(c) || (!scheme.empty() && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    bool allowed = isASCIILetter(c) ||
+                   (!scheme.empty() && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
     if (!allowed || scheme.size() > 16) return false;  // not a scheme, or longer than any blocked one
     scheme.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
   }
