@@ -90,7 +90,7 @@ std::u16string_view identifier(Reader& r) {
   std::size_t start = r.at;
   while (!r.done()) {
     char16_t c = r.peek();
-    if (c == u'-' ) {
+    if (c == u'-') {
       if (r.peek(1) == u'-' || r.peek(1) == u'.' || r.peek(1) == u'>' || !isIdentifierCharacter(r.peek(1))) break;
     } else if (c == u'.') {
       if (!isIdentifierCharacter(r.peek(1))) break;
@@ -163,7 +163,8 @@ struct ParsedEdge {
 
 MermaidArrowHead headFor(char16_t c) {
   switch (c) {
-    case u'>': case u'<': return MermaidArrowHead::arrow;
+    case u'>':
+    case u'<': return MermaidArrowHead::arrow;
     case u'o': return MermaidArrowHead::circle;
     case u'x': return MermaidArrowHead::cross;
     default: return MermaidArrowHead::none;
@@ -282,7 +283,7 @@ class Parser {
   std::optional<MermaidParseError> statement(std::u16string_view text, std::int64_t line);
   std::optional<MermaidParseError> chain(std::u16string_view text, std::int64_t line);
   GraphBuilder builder;
-  bool inDescription = false;
+  MermaidSyntax::AccessibilityStatements accessibility;
 };
 
 std::vector<std::u16string> commaList(std::u16string_view text) {
@@ -306,15 +307,7 @@ std::pair<std::u16string_view, std::u16string_view> firstWord(std::u16string_vie
 std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std::int64_t line) {
   using MermaidSyntax::afterWord;
   using MermaidSyntax::startsWithWord;
-  if (inDescription) {
-    if (text.ends_with(u'}')) inDescription = false;
-    return std::nullopt;
-  }
-  if (MermaidSyntax::accessibilityLine(text, builder.graph().description)) return std::nullopt;
-  if (text.starts_with(u"accDescr") && text.ends_with(u'{')) {
-    inDescription = true;
-    return std::nullopt;
-  }
+  if (accessibility.take(text, builder.graph().description)) return std::nullopt;
   if (text == u"end") {
     if (!builder.closeCluster()) return MermaidSyntax::invalid(line, u"end without subgraph");
     return std::nullopt;

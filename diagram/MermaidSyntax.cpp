@@ -250,6 +250,9 @@ MermaidStyle merged(const MermaidStyle& base, const MermaidStyle& over) {
   return result;
 }
 
+namespace {
+
+// `accTitle: ...` or `accDescr: ...` on one line; true when the line is one.
 bool accessibilityLine(std::u16string_view line, std::u16string& description) {
   for (std::u16string_view key : {std::u16string_view(u"accTitle"), std::u16string_view(u"accDescr")}) {
     if (!line.starts_with(key)) continue;
@@ -260,6 +263,18 @@ bool accessibilityLine(std::u16string_view line, std::u16string& description) {
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool AccessibilityStatements::take(std::u16string_view line, std::u16string& description) {
+  if (inBlock_) {
+    if (line.ends_with(u'}')) inBlock_ = false;
+    return true;
+  }
+  if (accessibilityLine(line, description)) return true;
+  inBlock_ = line.starts_with(u"accDescr") && line.ends_with(u'{');
+  return inBlock_;
 }
 
 MermaidParseError invalid(std::int64_t line, std::u16string_view message) {

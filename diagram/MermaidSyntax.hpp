@@ -39,8 +39,17 @@ MermaidStyle style(std::u16string_view properties);
 // Later properties win over earlier ones.
 MermaidStyle merged(const MermaidStyle& base, const MermaidStyle& over);
 
-// `accTitle: ...` and `accDescr: ...` (one line) add to the description; true when consumed.
-bool accessibilityLine(std::u16string_view line, std::u16string& description);
+// The accessibility statements of every diagram kind: `accTitle: ...` and `accDescr: ...` lines
+// add to the description; an `accDescr {` line opens a block that is passed over up to the line
+// that ends with `}`. Fed the diagram's lines in order, before its own statements.
+class AccessibilityStatements {
+ public:
+  // Whether the line belongs to an accessibility statement, which thereby consumes it.
+  bool take(std::u16string_view line, std::u16string& description);
+
+ private:
+  bool inBlock_ = false;
+};
 
 MermaidParseError invalid(std::int64_t line, std::u16string_view message);
 

@@ -53,7 +53,7 @@ class Parser {
   std::unordered_set<std::u16string> known_;
   std::vector<std::u16string> open_;  // keywords of the open blocks
   std::size_t elements_ = 0;
-  bool inDescription_ = false;
+  MermaidSyntax::AccessibilityStatements accessibility_;
   friend std::variant<MermaidSequence, MermaidParseError> SequenceParser::parse(
       std::span<const MermaidSyntax::SourceLine>);
 };
@@ -155,15 +155,7 @@ std::optional<MermaidParseError> Parser::note(std::u16string_view rest, std::int
 }
 
 std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std::int64_t line) {
-  if (inDescription_) {
-    if (text.ends_with(u'}')) inDescription_ = false;
-    return std::nullopt;
-  }
-  if (MermaidSyntax::accessibilityLine(text, sequence.description)) return std::nullopt;
-  if (text.starts_with(u"accDescr") && text.ends_with(u'{')) {
-    inDescription_ = true;
-    return std::nullopt;
-  }
+  if (accessibility_.take(text, sequence.description)) return std::nullopt;
   if (startsWithWord(text, u"participant")) return declaration(afterWord(text, u"participant"), false, line);
   if (startsWithWord(text, u"actor")) return declaration(afterWord(text, u"actor"), true, line);
   if (text == u"autonumber" || startsWithWord(text, u"autonumber")) {
@@ -185,8 +177,7 @@ std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std
     if (counted() > MermaidParser::maximumElements) return MermaidSyntax::invalid(line, u"too many events");
     return std::nullopt;
   }
-  if (startsWithWord(text, u"Note") || startsWithWord(text, u"note"))
-    return note(afterWord(text, u"note"), line);
+  if (startsWithWord(text, u"Note") || startsWithWord(text, u"note")) return note(afterWord(text, u"note"), line);
   for (std::u16string_view keyword : {u"loop", u"alt", u"opt", u"par", u"critical", u"break", u"rect"}) {
     if (!startsWithWord(text, keyword)) continue;
     if (open_.size() >= MermaidParser::maximumNesting) return MermaidSyntax::invalid(line, u"nested too deeply");
@@ -203,7 +194,8 @@ std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std
     return std::nullopt;
   }
   for (auto [keyword, block] : {std::pair<std::u16string_view, std::u16string_view>{u"else", u"alt"},
-                                {u"and", u"par"}, {u"option", u"critical"}}) {
+                                {u"and", u"par"},
+                                {u"option", u"critical"}}) {
     if (!startsWithWord(text, keyword)) continue;
     if (open_.empty() || open_.back() != block) return MermaidSyntax::invalid(line, u"section outside its block");
     sequence.events.emplace_back(

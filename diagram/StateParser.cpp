@@ -34,13 +34,13 @@ class Parser {
   std::optional<MermaidParseError> declaration(std::u16string_view rest, std::int64_t line);
   std::optional<MermaidParseError> transition(std::u16string_view text, std::size_t arrow, std::int64_t line);
   std::optional<MermaidParseError> note(std::u16string_view rest, std::int64_t line);
-  void addNote(std::u16string target, bool left, std::vector<std::u16string> lines);
+  void addNote(const std::u16string& target, bool left, std::vector<std::u16string> lines);
 
   GraphBuilder& builder_ = builder;
   std::optional<std::pair<std::u16string, bool>> openNote_;  // target, left
   std::u16string noteText_;
   std::size_t notes_ = 0;
-  bool inDescription_ = false;
+  MermaidSyntax::AccessibilityStatements accessibility_;
 };
 
 std::optional<std::u16string> Parser::state(std::u16string_view text, bool source) {
@@ -108,9 +108,18 @@ std::optional<MermaidParseError> Parser::declaration(std::u16string_view rest, s
   auto& node = builder.node(key);
   node.kind = kind;
   switch (kind) {
-    case MermaidGraph::NodeKind::choice: node.shape = MermaidNodeShape::diamond; node.lines.clear(); break;
-    case MermaidGraph::NodeKind::bar: node.shape = MermaidNodeShape::rectangle; node.lines.clear(); break;
-    default: node.shape = MermaidNodeShape::rounded; if (!label.empty()) node.lines = label; break;
+    case MermaidGraph::NodeKind::choice:
+      node.shape = MermaidNodeShape::diamond;
+      node.lines.clear();
+      break;
+    case MermaidGraph::NodeKind::bar:
+      node.shape = MermaidNodeShape::rectangle;
+      node.lines.clear();
+      break;
+    default:
+      node.shape = MermaidNodeShape::rounded;
+      if (!label.empty()) node.lines = label;
+      break;
   }
   return std::nullopt;
 }
@@ -135,7 +144,7 @@ std::optional<MermaidParseError> Parser::transition(std::u16string_view text, st
   return std::nullopt;
 }
 
-void Parser::addNote(std::u16string target, bool left, std::vector<std::u16string> lines) {
+void Parser::addNote(const std::u16string& target, bool left, std::vector<std::u16string> lines) {
   // A colon never occurs in a state id, so note ids cannot clash with states.
   std::u16string id = u"note:";
   for (char c : std::to_string(++notes_)) id += static_cast<char16_t>(c);
@@ -186,15 +195,7 @@ std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std
     }
     return std::nullopt;
   }
-  if (inDescription_) {
-    if (text.ends_with(u'}')) inDescription_ = false;
-    return std::nullopt;
-  }
-  if (MermaidSyntax::accessibilityLine(text, builder.graph().description)) return std::nullopt;
-  if (text.starts_with(u"accDescr") && text.ends_with(u'{')) {
-    inDescription_ = true;
-    return std::nullopt;
-  }
+  if (accessibility_.take(text, builder.graph().description)) return std::nullopt;
   if (text == u"}") {
     if (!builder.closeCluster()) return MermaidSyntax::invalid(line, u"} without a composite state");
     return std::nullopt;

@@ -20,7 +20,8 @@ MermaidGraph graph(std::string_view source) {
   if (auto* error = std::get_if<MermaidParseError>(&parsed)) {
     auto* invalid = std::get_if<MermaidParseError::Invalid>(&error->reason);
     ADD_FAILURE() << source << "\nrejected"
-                  << (invalid ? " at line " + std::to_string(invalid->line) + ": " + Text::toUTF8(invalid->message) : "");
+                  << (invalid ? " at line " + std::to_string(invalid->line) + ": " + Text::toUTF8(invalid->message)
+                              : "");
     return {};
   }
   return std::get<MermaidGraph>(std::get<MermaidDiagram>(parsed));
@@ -43,6 +44,7 @@ const MermaidGraph::Node* node(const MermaidGraph& graph, std::u16string_view id
 
 std::vector<std::string> utf8(const std::vector<std::u16string>& lines) {
   std::vector<std::string> result;
+  result.reserve(lines.size());
   for (const auto& line : lines) result.push_back(Text::toUTF8(line));
   return result;
 }
@@ -131,8 +133,9 @@ TEST(FlowchartParser, ChainsAmpersandsAndStatementsSplitBySemicolons) {
   auto parsed = graph("graph TD;A --> B --> C;D & E --> F & G\n  H-->I[x;y]");
   std::vector<std::pair<std::u16string, std::u16string>> edges;
   for (const auto& edge : parsed.edges) edges.emplace_back(edge.from, edge.to);
-  EXPECT_EQ(edges, (std::vector<std::pair<std::u16string, std::u16string>>{
-                       {u"A", u"B"}, {u"B", u"C"}, {u"D", u"F"}, {u"D", u"G"}, {u"E", u"F"}, {u"E", u"G"}, {u"H", u"I"}}));
+  EXPECT_EQ(edges,
+            (std::vector<std::pair<std::u16string, std::u16string>>{
+                {u"A", u"B"}, {u"B", u"C"}, {u"D", u"F"}, {u"D", u"G"}, {u"E", u"F"}, {u"E", u"G"}, {u"H", u"I"}}));
   EXPECT_EQ(utf8(node(parsed, u"I")->lines), std::vector<std::string>{"x;y"});
 }
 
@@ -287,8 +290,8 @@ TEST(StateParser, StartAndEndPerScopeCompositesChoicesNotesAndDescriptions) {
   end note
 )");
   EXPECT_EQ(parsed.direction, MermaidDirection::leftToRight);
-  for (std::u16string_view id : {u"[*]start", u"[*]end", u"Outer/[*]start", u"Outer/[*]end", u"Inner/[*]start",
-                                 u"Inner/[*]end"})
+  for (std::u16string_view id :
+       {u"[*]start", u"[*]end", u"Outer/[*]start", u"Outer/[*]end", u"Inner/[*]start", u"Inner/[*]end"})
     EXPECT_NE(node(parsed, id), nullptr) << Text::toUTF8(id);
   EXPECT_EQ(node(parsed, u"[*]start")->kind, MermaidGraph::NodeKind::start);
   EXPECT_EQ(node(parsed, u"Outer/[*]end")->kind, MermaidGraph::NodeKind::end);
@@ -307,6 +310,30 @@ TEST(StateParser, StartAndEndPerScopeCompositesChoicesNotesAndDescriptions) {
   EXPECT_EQ(notes, (std::vector<std::vector<std::string>>{{"a note"}, {"first", "second"}}));
   EXPECT_EQ(utf8(parsed.edges[1].lines), std::vector<std::string>{"go"});
   EXPECT_EQ(graph("stateDiagram\nA --> B").edges.size(), 1u);
+}
+
+// Every kind reads the same accessibility statements: one-line ones join the description, a
+// block is passed over whole, even lines in it that would be statements or errors of the kind.
+TEST(MermaidParser, AccessibilityStatementsOfEveryKind) {
+  constexpr std::string_view statements =
+      "\n  accTitle: Build and test\n  accDescr {\n    end\n    A --> Hidden\n  }\n  accDescr: How it runs\n";
+  for (auto [header, body] : {std::pair{"flowchart LR", "  A --> B"}, std::pair{"stateDiagram-v2", "  A --> B"},
+                              std::pair{"sequenceDiagram", "  A->>B: go"}}) {
+    std::string source = header + std::string(statements) + body;
+    SCOPED_TRACE(source);
+    auto parsed = parse(source);
+    ASSERT_TRUE(std::holds_alternative<MermaidDiagram>(parsed));
+    auto& diagram = std::get<MermaidDiagram>(parsed);
+    if (auto* flow = std::get_if<MermaidGraph>(&diagram)) {
+      EXPECT_EQ(flow->description, u"Build and test. How it runs");
+      EXPECT_EQ(node(*flow, u"Hidden"), nullptr);
+      EXPECT_EQ(flow->edges.size(), 1u);
+    } else {
+      auto& talk = std::get<MermaidSequence>(diagram);
+      EXPECT_EQ(talk.description, u"Build and test. How it runs");
+      EXPECT_EQ(talk.participants.size(), 2u);
+    }
+  }
 }
 
 TEST(MermaidParser, RejectionsNameTheReason) {
