@@ -1,4 +1,4 @@
-// All matches of one of the highlighter's patterns over a code block, as ranges.
+// The engine's matches of a highlighter pattern over a code block, as ranges, with bounded work.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,9 @@ namespace PatternMatches {
 inline constexpr std::int64_t stepsPerUnit = 40;
 inline constexpr std::int64_t baseSteps = 640'000;
 
-// The matches of `pattern` (compiled with `options`) over the whole code, left to right; for
-// each, the range of capture group `group`, skipping matches in which that group took no
-// part. A pattern that does not compile has no matches. The patterns on which the engine
-// backtracks, and the hot ones, are found by exact linear scanners instead of the engine.
+// The engine's matches of `pattern` (compiled with `options`) over the whole code, left to
+// right, within the budget; for each, the range of capture group `group`, skipping matches in
+// which that group took no part. A pattern that does not compile has no matches.
 std::vector<TextRange> find(std::u16string_view pattern, std::uint32_t options, std::u16string_view code,
                             std::size_t group = 0);
 

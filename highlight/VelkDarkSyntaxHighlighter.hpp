@@ -1,4 +1,4 @@
-// Classifies the text of a code block into candidate token spans by regular-expression passes.
+// Classifies the text of a code block into candidate token spans by the highlighter's passes.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/Regex.hpp"
+
+struct HighlightPass;
 
 struct VelkDarkSyntaxHighlighter {
   struct HighlightPlan {
@@ -23,12 +25,14 @@ struct VelkDarkSyntaxHighlighter {
   };
   using Kind = HighlightPlan::Span::Kind;
 
-  struct CommentPattern {
-    std::u16string_view pattern;
-    std::uint32_t options;
-  };
+  // How a pass finds its matches: its scanner or the bounded engine when planning, the
+  // unbounded engine when tests check the scanners against it.
+  using PassMatches = std::vector<TextRange> (*)(const HighlightPass& pass, std::u16string_view code,
+                                                 std::u16string_view language);
 
   static HighlightPlan makePlan(std::u16string_view code, const std::optional<std::u16string>& language);
+  static HighlightPlan makePlan(std::u16string_view code, const std::optional<std::u16string>& language,
+                                PassMatches matches);
 
   // The language label, lower-cased and trimmed, with its aliases mapped to one name.
   static std::u16string normalize(const std::optional<std::u16string>& label);
@@ -36,12 +40,6 @@ struct VelkDarkSyntaxHighlighter {
   static std::vector<TextRange> merged(std::vector<TextRange> ranges);
   // Whether a non-empty range shares a code unit with a range of a merged list.
   static bool collides(TextRange range, const std::vector<TextRange>& merged);
-  static std::vector<CommentPattern> commentPatterns(std::u16string_view language);
-  // Appends a span of `kind` for every match of the pattern that does not collide with `excluding`.
-  static void appendRanges(std::u16string_view pattern, Kind kind, std::u16string_view code,
-                           const std::vector<TextRange>& excluding, std::vector<HighlightPlan::Span>& to);
-  static void appendRanges(const std::vector<TextRange>& matches, Kind kind, const std::vector<TextRange>& excluding,
-                           std::vector<HighlightPlan::Span>& to);
 };
 
 // The kind's case name, as the page's class names use it.
