@@ -3,27 +3,15 @@
 // catches a hang.
 #include <gtest/gtest.h>
 
-#include "bench/HostileShapes.hpp"
 #include "math/TeXToMathML.hpp"
 #include "platform/PreviewAdditions.hpp"
 #include "platform/Text.hpp"
 #include "preview/PreviewProvider.hpp"
+#include "tests/hostile/SizedShapes.hpp"
 
 namespace {
 
-struct Sized {
-  HostileShapes::Shape shape;
-  std::size_t size;
-};
-
-void PrintTo(const Sized& sized, std::ostream* out) { *out << sized.shape.name << " at " << sized.size << " bytes"; }
-
-std::vector<Sized> cases() {
-  std::vector<Sized> result;
-  for (auto& shape : HostileShapes::formulas())
-    for (std::size_t size : {20'000u, 200'000u}) result.push_back({shape, size});
-  return result;
-}
+using SizedShapes::Sized;
 
 class HostileFormula : public ::testing::TestWithParam<Sized> {};
 
@@ -48,12 +36,7 @@ TEST_P(HostileFormula, PreviewsWithTheConverterOn) {
   EXPECT_TRUE(std::u16string_view(page).ends_with(u"</html>\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HostileFormula, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Sized>& info) {
-                           std::string name = info.param.shape.name;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name + "_" + std::to_string(info.param.size);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, HostileFormula, ::testing::ValuesIn(SizedShapes::cases(HostileShapes::formulas())),
+                         SizedShapes::name);
 
 }  // namespace

@@ -7,26 +7,14 @@
 #include <cstdlib>
 #include <future>
 
-#include "bench/HostileShapes.hpp"
 #include "platform/Regex.hpp"
 #include "platform/Text.hpp"
 #include "preview/PreviewProvider.hpp"
+#include "tests/hostile/SizedShapes.hpp"
 
 namespace {
 
-struct Sized {
-  HostileShapes::Shape shape;
-  std::size_t size;
-};
-
-void PrintTo(const Sized& sized, std::ostream* out) { *out << sized.shape.name << " at " << sized.size << " bytes"; }
-
-std::vector<Sized> cases() {
-  std::vector<Sized> result;
-  for (auto& shape : HostileShapes::all())
-    for (std::size_t size : {20'000u, 200'000u}) result.push_back({shape, size});
-  return result;
-}
+using SizedShapes::Sized;
 
 class HostileShape : public ::testing::TestWithParam<Sized> {};
 
@@ -56,12 +44,7 @@ TEST_P(HostileShape, PreviewsIntoTheExpectedPage) {
   EXPECT_TRUE(Regex(pattern).firstMatch(body(page))) << Text::toUTF8(body(page).substr(0, 300));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HostileShape, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Sized>& info) {
-                           std::string name = info.param.shape.name;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name + "_" + std::to_string(info.param.size);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, HostileShape, ::testing::ValuesIn(SizedShapes::cases(HostileShapes::all())),
+                         SizedShapes::name);
 
 }  // namespace
