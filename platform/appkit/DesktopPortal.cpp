@@ -68,47 +68,48 @@ void finishKey() {
   FirstReading::shared().complete();
 }
 
-int schemeRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+// The reading a reply belongs to, or none when a newer reading has made the reply stale.
+Reading* readingOf(void* userdata) {
   auto& reading = currentReading();
-  if (reinterpret_cast<std::uintptr_t>(userdata) != reading.generation) return 0;
-  reading.appearance.colorScheme = sd_bus_message_is_method_error(reply, nullptr) ? std::nullopt : readColorScheme(reply);
-  finishKey();
-  return 0;
+  return reinterpret_cast<std::uintptr_t>(userdata) == reading.generation ? &reading : nullptr;
 }
 
-int accentRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
-  auto& reading = currentReading();
-  if (reinterpret_cast<std::uintptr_t>(userdata) != reading.generation) return 0;
-  reading.appearance.accentColor = sd_bus_message_is_method_error(reply, nullptr) ? std::nullopt : readAccentColor(reply);
+// The reply for one key: its value, or none when the portal answered with an error.
+template <auto field, auto read>
+int keyRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+  Reading* reading = readingOf(userdata);
+  if (!reading) return 0;
+  reading->appearance.*field = sd_bus_message_is_method_error(reply, nullptr) ? std::nullopt : read(reply);
   finishKey();
   return 0;
 }
 
 int versionRead(sd_bus_message* reply, void* userdata, sd_bus_error*) {
-  auto& reading = currentReading();
-  if (reinterpret_cast<std::uintptr_t>(userdata) != reading.generation) return 0;
+  Reading* reading = readingOf(userdata);
+  if (!reading) return 0;
   std::uint32_t version = 1;
   if (!sd_bus_message_is_method_error(reply, nullptr) && enterValue(reply)) sd_bus_message_read(reply, "u", &version);
   // ReadOne exists from version 2; Read, its predecessor, wraps the value in a second variant.
   const char* method = version >= 2 ? "ReadOne" : "Read";
   sd_bus* bus = sd_bus_message_get_bus(reply);
-  reading.pending = 2;
-  reading.appearance = {};
+  reading->pending = 2;
+  reading->appearance = {};
   auto call = [&](const char* key, sd_bus_message_handler_t handler) {
     if (sd_bus_call_method_async(bus, nullptr, busName, objectPath, settingsInterface, method, handler, userdata, "ss",
                                  appearanceNamespace, key) < 0)
       finishKey();
   };
-  call(colorSchemeKey, schemeRead);
-  call(accentColorKey, accentRead);
+  call(colorSchemeKey, keyRead<&DesktopAppearance::colorScheme, readColorScheme>);
+  call(accentColorKey, keyRead<&DesktopAppearance::accentColor, readAccentColor>);
   return 0;
 }
 
 void startReading(sd_bus* bus) {
   auto& reading = currentReading();
-  void* generation = reinterpret_cast<void*>(++reading.generation);
-  if (sd_bus_call_method_async(bus, nullptr, busName, objectPath, "org.freedesktop.DBus.Properties", "Get",
-                               versionRead, generation, "ss", settingsInterface, "version") < 0)
+  // The replies carry the generation as their user data; it is compared, never dereferenced.
+  void* generation = reinterpret_cast<void*>(++reading.generation);  // NOLINT(performance-no-int-to-ptr)
+  if (sd_bus_call_method_async(bus, nullptr, busName, objectPath, "org.freedesktop.DBus.Properties", "Get", versionRead,
+                               generation, "ss", settingsInterface, "version") < 0)
     FirstReading::shared().complete();
 }
 
@@ -145,12 +146,13 @@ int ownerChanged(sd_bus_message* message, void*, sd_bus_error*) {
 }
 
 void connected(sd_bus* bus) {
-  std::string rule = std::string("type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
-                                 "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='") +
+  std::string rule = std::string(
+                         "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                         "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='") +
                      busName + "'";
   sd_bus_add_match_async(bus, nullptr, rule.c_str(), ownerChanged, nullptr, nullptr);
-  if (sd_bus_match_signal_async(bus, nullptr, busName, objectPath, settingsInterface, "SettingChanged",
-                                settingChanged, subscribed, nullptr) < 0)
+  if (sd_bus_match_signal_async(bus, nullptr, busName, objectPath, settingsInterface, "SettingChanged", settingChanged,
+                                subscribed, nullptr) < 0)
     startReading(bus);
 }
 
@@ -168,8 +170,8 @@ std::optional<std::uint32_t> readColorScheme(sd_bus_message* message) {
 std::optional<std::array<double, 3>> readAccentColor(sd_bus_message* message) {
   char type = 0;
   const char* contents = nullptr;
-  if (!enterValue(message) || sd_bus_message_peek_type(message, &type, &contents) <= 0 ||
-      type != SD_BUS_TYPE_STRUCT || std::strcmp(contents, "ddd") != 0)
+  if (!enterValue(message) || sd_bus_message_peek_type(message, &type, &contents) <= 0 || type != SD_BUS_TYPE_STRUCT ||
+      std::strcmp(contents, "ddd") != 0)
     return std::nullopt;
   std::array<double, 3> rgb{};
   if (sd_bus_message_read(message, "(ddd)", &rgb[0], &rgb[1], &rgb[2]) < 0) return std::nullopt;
