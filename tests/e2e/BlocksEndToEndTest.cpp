@@ -54,17 +54,42 @@ void expectInOrder(const std::string& page, const std::vector<std::string>& piec
 
 TEST(BlocksEndToEnd, PreviewsEveryBlockOfARealDocument) {
   TemporaryFolder folder;
-  auto result = runProcess({previewProgram(), folder.write("blocks.md", document)},
-                           {{"XDG_CONFIG_HOME", folder / "config"}});
+  auto result = runPreview(folder, {folder.write("blocks.md", document)});
   ASSERT_EQ(result.status, 0);
   const std::string& page = result.out;
   EXPECT_EQ(page.find("secret-front-matter"), std::string::npos);
   EXPECT_EQ(page.find("image-default-size"), std::string::npos);
   EXPECT_EQ(page.find("hidden comment"), std::string::npos);
-  expectInOrder(page, {"<h1", "Heading</h1>", "<p>Para line one line two</p>", "<blockquote>", "quoted lazy",
-                       "</blockquote>", "<ul", "item a", "<ul", "nested b", "</ul>", "done", "</ul>",
-                       "<ol start=\"3\">", "third", "fourth", "</ol>", "<table", "h1", "h2", "c1", "c2 | pipe",
-                       "</table>", "<pre", "&lt;!-- kept --&gt;", "</pre>", "E = mc^2", "<hr", "<h1", "Title</h1>"});
+  expectInOrder(page, {"<h1",
+                       "Heading</h1>",
+                       "<p>Para line one line two</p>",
+                       "<blockquote>",
+                       "quoted lazy",
+                       "</blockquote>",
+                       "<ul",
+                       "item a",
+                       "<ul",
+                       "nested b",
+                       "</ul>",
+                       "done",
+                       "</ul>",
+                       "<ol start=\"3\">",
+                       "third",
+                       "fourth",
+                       "</ol>",
+                       "<table",
+                       "h1",
+                       "h2",
+                       "c1",
+                       "c2 | pipe",
+                       "</table>",
+                       "<pre",
+                       "&lt;!-- kept --&gt;",
+                       "</pre>",
+                       "E = mc^2",
+                       "<hr",
+                       "<h1",
+                       "Title</h1>"});
 }
 
 }  // namespace

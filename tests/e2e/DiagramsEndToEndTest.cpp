@@ -7,10 +7,7 @@ namespace {
 
 class DiagramsOption : public ::testing::Test {
  protected:
-  ProcessResult preview(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), previewProgram());
-    return runProcess(arguments, {{"XDG_CONFIG_HOME", folder / "config"}});
-  }
+  ProcessResult preview(std::vector<std::string> arguments) { return runPreview(folder, std::move(arguments)); }
   TemporaryFolder folder;
 };
 

@@ -9,7 +9,7 @@ namespace {
 class InlineThroughProgram : public ::testing::Test {
  protected:
   std::string page(const std::string& name, const std::string& markdown) {
-    auto result = runProcess({previewProgram(), folder.write(name, markdown)}, {{"XDG_CONFIG_HOME", folder / "config"}});
+    auto result = runPreview(folder, {folder.write(name, markdown)});
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.ends_with("</html>\n"));
     return result.out;
@@ -33,11 +33,10 @@ TEST_F(InlineThroughProgram, RendersEveryInlineFeatureOfADocument) {
                           "&lt;tag&gt; `<b>kept</b>`\n"
                           "\n"
                           "[^n]: The note.\n");
-  for (const char* fragment :
-       {"<strong>Term</strong>", "<strong>bold</strong>", "H₂O", "x²¹", "<em>em</em>", "gone</", "marked</",
-        "<code>code</code>", "href=\"http://x.org/a%20b\"", ">a link</a>", "href=\"https://x.org\"", "x_1^2",
-        "snake_case", "line<br", "The caption", "<strong>More</strong>", "&lt;tag&gt;",
-        "&lt;b&gt;kept&lt;/b&gt;", "The note."}) {
+  for (const char* fragment : {"<strong>Term</strong>", "<strong>bold</strong>", "H₂O", "x²¹", "<em>em</em>", "gone</",
+                               "marked</", "<code>code</code>", "href=\"http://x.org/a%20b\"", ">a link</a>",
+                               "href=\"https://x.org\"", "x_1^2", "snake_case", "line<br", "The caption",
+                               "<strong>More</strong>", "&lt;tag&gt;", "&lt;b&gt;kept&lt;/b&gt;", "The note."}) {
     EXPECT_NE(html.find(fragment), std::string::npos) << fragment;
   }
   EXPECT_EQ(html.find("[^n]"), std::string::npos);

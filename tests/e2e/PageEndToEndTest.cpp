@@ -11,12 +11,14 @@ class PageEndToEnd : public ::testing::Test {
  protected:
   std::string preview(const std::string& document) {
     std::string path = folder.write("docs/page.md", document);
-    auto result = runProcess({previewProgram(), path}, {{"XDG_CONFIG_HOME", folder / "config"}});
+    auto result = runPreview(folder, {path});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     return result.out;
   }
-  static bool contains(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+  static bool contains(const std::string& page, const std::string& text) {
+    return page.find(text) != std::string::npos;
+  }
   TemporaryFolder folder;
 };
 
@@ -27,7 +29,8 @@ TEST_F(PageEndToEnd, EmbedsImagesOfTheDocumentsFolderOnly) {
   std::filesystem::create_symlink(folder / "outside.png", folder / "docs/alias.png");
   std::string page = preview(
       "# Pictures\n\n![A cat](pics/cat.PNG)\n\n![](my%20pic.gif)\n\n![out](../outside.png)\n\n"
-      "![alias](alias.png)\n\n![abs](" + (folder / "outside.png") + ")\n\n![remote](https://example.com/x.png)\n");
+      "![alias](alias.png)\n\n![abs](" +
+      (folder / "outside.png") + ")\n\n![remote](https://example.com/x.png)\n");
   EXPECT_TRUE(contains(page, "<figure><img src=\"data:image/png;base64," + Base64::encode("meow") +
                                  "\" alt=\"A cat\" loading=\"lazy\"><figcaption>A cat</figcaption></figure>\n"));
   EXPECT_TRUE(contains(page, "<img src=\"data:image/gif;base64," + Base64::encode("gif!") + "\" alt=\"\""));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "preview/QuickLookPreviewSettings.hpp"
@@ -9,10 +8,7 @@ namespace {
 
 class PreviewProgram : public ::testing::Test {
  protected:
-  ProcessResult preview(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), previewProgram());
-    return runProcess(arguments, {{"XDG_CONFIG_HOME", folder / "config"}});
-  }
+  ProcessResult preview(std::vector<std::string> arguments) { return runPreview(folder, std::move(arguments)); }
   TemporaryFolder folder;
 };
 
@@ -61,8 +57,7 @@ TEST_F(PreviewProgram, ReportsUnreadableFiles) {
   struct Case {
     std::string path, message;
   };
-  std::vector<Case> cases = {{folder / "none.md", "No such file or directory"},
-                             {folder.path(), "Is a directory"}};
+  std::vector<Case> cases = {{folder / "none.md", "No such file or directory"}, {folder.path(), "Is a directory"}};
   if (::geteuid() != 0) cases.push_back({locked, "Permission denied"});  // root reads anything
   for (const auto& c : cases) {
     auto result = preview({c.path});
@@ -74,8 +69,8 @@ TEST_F(PreviewProgram, ReportsUnreadableFiles) {
 
 TEST_F(PreviewProgram, UsageErrorsHelpAndVersion) {
   std::string a = folder.write("a.md", "a"), b = folder.write("b.md", "b");
-  for (std::vector<std::string> bad : {std::vector<std::string>{}, {"--bogus", a}, {a, b}, {"-o"},
-                                       {"-o", folder / "not-a-folder.html", a, b}}) {
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{}, {"--bogus", a}, {a, b}, {"-o"}, {"-o", folder / "not-a-folder.html", a, b}}) {
     auto result = preview(bad);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");

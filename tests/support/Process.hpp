@@ -1,14 +1,15 @@
 // Runs a program to completion and collects its standard output, standard error and exit status.
 #pragma once
 
-#include <cstdlib>
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "support/TemporaryFolder.hpp"
@@ -37,10 +38,13 @@ inline ProcessResult runProcess(const std::vector<std::string>& arguments,
     ::dup2(out, 1);
     ::dup2(err, 2);
     for (const auto& [name, value] : environment) {
-      if (value.empty()) ::unsetenv(name.c_str());
-      else ::setenv(name.c_str(), value.c_str(), 1);
+      if (value.empty())
+        ::unsetenv(name.c_str());
+      else
+        ::setenv(name.c_str(), value.c_str(), 1);
     }
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
@@ -55,6 +59,13 @@ inline ProcessResult runProcess(const std::vector<std::string>& arguments,
     return s.str();
   };
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outPath), slurp(errPath)};
+}
+
+// Runs the built preview program with `arguments`. It reads its settings below folder/"config",
+// where a test may write them, so the settings of whoever runs the tests never apply.
+inline ProcessResult runPreview(const TemporaryFolder& folder, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), previewProgram());
+  return runProcess(arguments, {{"XDG_CONFIG_HOME", folder / "config"}});
 }
 
 inline std::string readFile(const std::string& path) {
