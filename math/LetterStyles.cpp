@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "math/CodePoints.hpp"
+
 namespace LetterStyles {
 namespace {
 
@@ -13,13 +15,21 @@ struct Hole {
 // The mathematical alphanumeric block leaves holes where the letterlike symbols block already
 // had the character.
 constexpr std::array<Hole, 1> italicHoles{{{u'h', 0x210E}}};
-constexpr std::array<Hole, 11> scriptHoles{{{u'B', 0x212C}, {u'E', 0x2130}, {u'F', 0x2131}, {u'H', 0x210B},
-                                            {u'I', 0x2110}, {u'L', 0x2112}, {u'M', 0x2133}, {u'R', 0x211B},
-                                            {u'e', 0x212F}, {u'g', 0x210A}, {u'o', 0x2134}}};
-constexpr std::array<Hole, 5> frakturHoles{{{u'C', 0x212D}, {u'H', 0x210C}, {u'I', 0x2111}, {u'R', 0x211C},
-                                            {u'Z', 0x2128}}};
-constexpr std::array<Hole, 7> doubleStruckHoles{{{u'C', 0x2102}, {u'H', 0x210D}, {u'N', 0x2115}, {u'P', 0x2119},
-                                                 {u'Q', 0x211A}, {u'R', 0x211D}, {u'Z', 0x2124}}};
+constexpr std::array<Hole, 11> scriptHoles{{{u'B', 0x212C},
+                                            {u'E', 0x2130},
+                                            {u'F', 0x2131},
+                                            {u'H', 0x210B},
+                                            {u'I', 0x2110},
+                                            {u'L', 0x2112},
+                                            {u'M', 0x2133},
+                                            {u'R', 0x211B},
+                                            {u'e', 0x212F},
+                                            {u'g', 0x210A},
+                                            {u'o', 0x2134}}};
+constexpr std::array<Hole, 5> frakturHoles{
+    {{u'C', 0x212D}, {u'H', 0x210C}, {u'I', 0x2111}, {u'R', 0x211C}, {u'Z', 0x2128}}};
+constexpr std::array<Hole, 7> doubleStruckHoles{
+    {{u'C', 0x2102}, {u'H', 0x210D}, {u'N', 0x2115}, {u'P', 0x2119}, {u'Q', 0x211A}, {u'R', 0x211D}, {u'Z', 0x2124}}};
 
 struct Block {
   char32_t latin = 0;
@@ -82,17 +92,34 @@ struct Name {
 };
 
 constexpr std::array<Name, 28> names{{
-    {u"mathbb", LetterStyle::doubleStruck}, {u"Bbb", LetterStyle::doubleStruck},
-    {u"mathbf", LetterStyle::bold}, {u"bf", LetterStyle::bold}, {u"textbf", LetterStyle::bold},
-    {u"mathrm", LetterStyle::upright}, {u"rm", LetterStyle::upright}, {u"textrm", LetterStyle::upright},
-    {u"mathcal", LetterStyle::script}, {u"cal", LetterStyle::script}, {u"mathscr", LetterStyle::script},
-    {u"mathit", LetterStyle::italic}, {u"it", LetterStyle::italic}, {u"textit", LetterStyle::italic},
-    {u"mathsf", LetterStyle::sansSerif}, {u"sf", LetterStyle::sansSerif}, {u"textsf", LetterStyle::sansSerif},
-    {u"mathtt", LetterStyle::monospace}, {u"tt", LetterStyle::monospace}, {u"texttt", LetterStyle::monospace},
-    {u"boldsymbol", LetterStyle::boldItalic}, {u"bm", LetterStyle::boldItalic},
-    {u"mathfrak", LetterStyle::fraktur}, {u"frak", LetterStyle::fraktur},
-    {u"mathbfit", LetterStyle::boldItalic}, {u"mathsfit", LetterStyle::sansSerifItalic},
-    {u"text", LetterStyle::upright}, {u"textnormal", LetterStyle::upright},
+    {u"mathbb", LetterStyle::doubleStruck},
+    {u"Bbb", LetterStyle::doubleStruck},
+    {u"mathbf", LetterStyle::bold},
+    {u"bf", LetterStyle::bold},
+    {u"textbf", LetterStyle::bold},
+    {u"mathrm", LetterStyle::upright},
+    {u"rm", LetterStyle::upright},
+    {u"textrm", LetterStyle::upright},
+    {u"mathcal", LetterStyle::script},
+    {u"cal", LetterStyle::script},
+    {u"mathscr", LetterStyle::script},
+    {u"mathit", LetterStyle::italic},
+    {u"it", LetterStyle::italic},
+    {u"textit", LetterStyle::italic},
+    {u"mathsf", LetterStyle::sansSerif},
+    {u"sf", LetterStyle::sansSerif},
+    {u"textsf", LetterStyle::sansSerif},
+    {u"mathtt", LetterStyle::monospace},
+    {u"tt", LetterStyle::monospace},
+    {u"texttt", LetterStyle::monospace},
+    {u"boldsymbol", LetterStyle::boldItalic},
+    {u"bm", LetterStyle::boldItalic},
+    {u"mathfrak", LetterStyle::fraktur},
+    {u"frak", LetterStyle::fraktur},
+    {u"mathbfit", LetterStyle::boldItalic},
+    {u"mathsfit", LetterStyle::sansSerifItalic},
+    {u"text", LetterStyle::upright},
+    {u"textnormal", LetterStyle::upright},
 }};
 
 }  // namespace
@@ -107,6 +134,17 @@ char32_t styled(char32_t c, LetterStyle style) {
   if (c >= u'0' && c <= u'9') return b.digits ? b.digits + (c - u'0') : c;
   if (int g = greekIndex(c); g >= 0 && b.greek) return b.greek + static_cast<char32_t>(g);
   return c;
+}
+
+std::u16string styledText(std::u16string_view text, LetterStyle style) {
+  std::u16string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = CodePoints::first(text.substr(i));
+    CodePoints::append(result, styled(c, style));
+    i += c >= 0x10000 ? 2 : 1;
+  }
+  return result;
 }
 
 bool named(std::u16string_view command, LetterStyle& style) {

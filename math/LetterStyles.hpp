@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class LetterStyle : std::uint8_t {
@@ -27,6 +28,8 @@ namespace LetterStyles {
 
 // The character in the style, or the character itself when the style has none for it.
 char32_t styled(char32_t c, LetterStyle style);
+// The text with each of its characters in the style.
+std::u16string styledText(std::u16string_view text, LetterStyle style);
 
 // The style a font command selects (mathbb, textbf, bf, ...), if it is one.
 bool named(std::u16string_view command, LetterStyle& style);

@@ -9,9 +9,31 @@
 namespace {
 
 enum class Command {
-  fraction, root, left, big, text, operatorName, operatorNameStarred, colour, textColour, negation, modulo,
-  extensibleArrow, stackedRelation, styleSwitch, tag, tagStarred, nothing, space, begin, substack, mathop,
-  atomClass, phantom, controlSpace, label
+  fraction,
+  root,
+  left,
+  big,
+  text,
+  operatorName,
+  operatorNameStarred,
+  colour,
+  textColour,
+  negation,
+  modulo,
+  extensibleArrow,
+  stackedRelation,
+  styleSwitch,
+  tag,
+  tagStarred,
+  nothing,
+  space,
+  begin,
+  substack,
+  mathop,
+  atomClass,
+  phantom,
+  controlSpace,
+  label
 };
 
 struct Entry {
@@ -20,38 +42,101 @@ struct Entry {
 };
 
 constexpr auto commands = std::to_array<Entry>({
-    {u"frac", Command::fraction}, {u"dfrac", Command::fraction}, {u"tfrac", Command::fraction},
-    {u"cfrac", Command::fraction}, {u"binom", Command::fraction}, {u"dbinom", Command::fraction},
-    {u"tbinom", Command::fraction}, {u"sqrt", Command::root}, {u"left", Command::left},
-    {u"big", Command::big}, {u"Big", Command::big}, {u"bigg", Command::big}, {u"Bigg", Command::big},
-    {u"bigl", Command::big}, {u"Bigl", Command::big}, {u"biggl", Command::big}, {u"Biggl", Command::big},
-    {u"bigr", Command::big}, {u"Bigr", Command::big}, {u"biggr", Command::big}, {u"Biggr", Command::big},
-    {u"bigm", Command::big}, {u"Bigm", Command::big}, {u"biggm", Command::big}, {u"Biggm", Command::big},
-    {u"text", Command::text}, {u"textrm", Command::text}, {u"textnormal", Command::text},
-    {u"textbf", Command::text}, {u"textit", Command::text}, {u"textsf", Command::text},
-    {u"texttt", Command::text}, {u"mbox", Command::text}, {u"hbox", Command::text},
-    {u"operatorname", Command::operatorName}, {u"color", Command::colour}, {u"textcolor", Command::textColour},
-    {u"not", Command::negation}, {u"pmod", Command::modulo}, {u"bmod", Command::modulo},
-    {u"mod", Command::modulo}, {u"pod", Command::modulo}, {u"xrightarrow", Command::extensibleArrow},
-    {u"xleftarrow", Command::extensibleArrow}, {u"xRightarrow", Command::extensibleArrow},
-    {u"xLeftarrow", Command::extensibleArrow}, {u"xleftrightarrow", Command::extensibleArrow},
-    {u"xLeftrightarrow", Command::extensibleArrow}, {u"xmapsto", Command::extensibleArrow},
-    {u"xhookrightarrow", Command::extensibleArrow}, {u"xhookleftarrow", Command::extensibleArrow},
-    {u"overset", Command::stackedRelation}, {u"underset", Command::stackedRelation},
-    {u"stackrel", Command::stackedRelation}, {u"displaystyle", Command::styleSwitch},
-    {u"textstyle", Command::styleSwitch}, {u"scriptstyle", Command::styleSwitch},
-    {u"scriptscriptstyle", Command::styleSwitch}, {u"rm", Command::styleSwitch}, {u"bf", Command::styleSwitch},
-    {u"it", Command::styleSwitch}, {u"sf", Command::styleSwitch}, {u"tt", Command::styleSwitch},
-    {u"cal", Command::styleSwitch}, {u"tag", Command::tag}, {u"notag", Command::nothing},
-    {u"nonumber", Command::nothing}, {u"relax", Command::nothing}, {u"label", Command::label}, {u",", Command::space},
-    {u":", Command::space}, {u">", Command::space}, {u";", Command::space}, {u"!", Command::space},
-    {u"quad", Command::space}, {u"qquad", Command::space}, {u"thinspace", Command::space},
-    {u"medspace", Command::space}, {u"thickspace", Command::space}, {u"negthinspace", Command::space},
-    {u"enspace", Command::space}, {u" ", Command::controlSpace}, {u"begin", Command::begin},
-    {u"substack", Command::substack}, {u"mathop", Command::mathop}, {u"mathbin", Command::atomClass},
-    {u"mathrel", Command::atomClass}, {u"mathord", Command::atomClass}, {u"mathopen", Command::atomClass},
-    {u"mathclose", Command::atomClass}, {u"mathpunct", Command::atomClass}, {u"mathinner", Command::atomClass},
-    {u"phantom", Command::phantom}, {u"hphantom", Command::phantom}, {u"vphantom", Command::phantom},
+    {u"frac", Command::fraction},
+    {u"dfrac", Command::fraction},
+    {u"tfrac", Command::fraction},
+    {u"cfrac", Command::fraction},
+    {u"binom", Command::fraction},
+    {u"dbinom", Command::fraction},
+    {u"tbinom", Command::fraction},
+    {u"sqrt", Command::root},
+    {u"left", Command::left},
+    {u"big", Command::big},
+    {u"Big", Command::big},
+    {u"bigg", Command::big},
+    {u"Bigg", Command::big},
+    {u"bigl", Command::big},
+    {u"Bigl", Command::big},
+    {u"biggl", Command::big},
+    {u"Biggl", Command::big},
+    {u"bigr", Command::big},
+    {u"Bigr", Command::big},
+    {u"biggr", Command::big},
+    {u"Biggr", Command::big},
+    {u"bigm", Command::big},
+    {u"Bigm", Command::big},
+    {u"biggm", Command::big},
+    {u"Biggm", Command::big},
+    {u"text", Command::text},
+    {u"textrm", Command::text},
+    {u"textnormal", Command::text},
+    {u"textbf", Command::text},
+    {u"textit", Command::text},
+    {u"textsf", Command::text},
+    {u"texttt", Command::text},
+    {u"mbox", Command::text},
+    {u"hbox", Command::text},
+    {u"operatorname", Command::operatorName},
+    {u"color", Command::colour},
+    {u"textcolor", Command::textColour},
+    {u"not", Command::negation},
+    {u"pmod", Command::modulo},
+    {u"bmod", Command::modulo},
+    {u"mod", Command::modulo},
+    {u"pod", Command::modulo},
+    {u"xrightarrow", Command::extensibleArrow},
+    {u"xleftarrow", Command::extensibleArrow},
+    {u"xRightarrow", Command::extensibleArrow},
+    {u"xLeftarrow", Command::extensibleArrow},
+    {u"xleftrightarrow", Command::extensibleArrow},
+    {u"xLeftrightarrow", Command::extensibleArrow},
+    {u"xmapsto", Command::extensibleArrow},
+    {u"xhookrightarrow", Command::extensibleArrow},
+    {u"xhookleftarrow", Command::extensibleArrow},
+    {u"overset", Command::stackedRelation},
+    {u"underset", Command::stackedRelation},
+    {u"stackrel", Command::stackedRelation},
+    {u"displaystyle", Command::styleSwitch},
+    {u"textstyle", Command::styleSwitch},
+    {u"scriptstyle", Command::styleSwitch},
+    {u"scriptscriptstyle", Command::styleSwitch},
+    {u"rm", Command::styleSwitch},
+    {u"bf", Command::styleSwitch},
+    {u"it", Command::styleSwitch},
+    {u"sf", Command::styleSwitch},
+    {u"tt", Command::styleSwitch},
+    {u"cal", Command::styleSwitch},
+    {u"tag", Command::tag},
+    {u"notag", Command::nothing},
+    {u"nonumber", Command::nothing},
+    {u"relax", Command::nothing},
+    {u"label", Command::label},
+    {u",", Command::space},
+    {u":", Command::space},
+    {u">", Command::space},
+    {u";", Command::space},
+    {u"!", Command::space},
+    {u"quad", Command::space},
+    {u"qquad", Command::space},
+    {u"thinspace", Command::space},
+    {u"medspace", Command::space},
+    {u"thickspace", Command::space},
+    {u"negthinspace", Command::space},
+    {u"enspace", Command::space},
+    {u" ", Command::controlSpace},
+    {u"begin", Command::begin},
+    {u"substack", Command::substack},
+    {u"mathop", Command::mathop},
+    {u"mathbin", Command::atomClass},
+    {u"mathrel", Command::atomClass},
+    {u"mathord", Command::atomClass},
+    {u"mathopen", Command::atomClass},
+    {u"mathclose", Command::atomClass},
+    {u"mathpunct", Command::atomClass},
+    {u"mathinner", Command::atomClass},
+    {u"phantom", Command::phantom},
+    {u"hphantom", Command::phantom},
+    {u"vphantom", Command::phantom},
 });
 
 const Entry* findCommand(std::u16string_view name) {
@@ -67,9 +152,18 @@ struct Width {
 
 // TeX's spaces in eighteenths of an em.
 constexpr auto widths = std::to_array<Width>({
-    {u",", u"0.1667em"}, {u"thinspace", u"0.1667em"}, {u":", u"0.2222em"}, {u">", u"0.2222em"},
-    {u"medspace", u"0.2222em"}, {u";", u"0.2778em"}, {u"thickspace", u"0.2778em"}, {u"!", u"-0.1667em"},
-    {u"negthinspace", u"-0.1667em"}, {u"enspace", u"0.5em"}, {u"quad", u"1em"}, {u"qquad", u"2em"},
+    {u",", u"0.1667em"},
+    {u"thinspace", u"0.1667em"},
+    {u":", u"0.2222em"},
+    {u">", u"0.2222em"},
+    {u"medspace", u"0.2222em"},
+    {u";", u"0.2778em"},
+    {u"thickspace", u"0.2778em"},
+    {u"!", u"-0.1667em"},
+    {u"negthinspace", u"-0.1667em"},
+    {u"enspace", u"0.5em"},
+    {u"quad", u"1em"},
+    {u"qquad", u"2em"},
 });
 
 AtomClass symbolAtom(MathSymbols::Kind kind) {
@@ -146,9 +240,13 @@ MathNodeIndex TeXParser::parseCommand(const TeXToken& token) {
       case Command::atomClass: {
         MathNodeIndex node = wrap(MathElement::mrow, parseArgument());
         constexpr std::array<std::pair<std::u16string_view, AtomClass>, 7> classes{{
-            {u"mathbin", AtomClass::bin}, {u"mathrel", AtomClass::rel}, {u"mathord", AtomClass::ord},
-            {u"mathopen", AtomClass::open}, {u"mathclose", AtomClass::close},
-            {u"mathpunct", AtomClass::punct}, {u"mathinner", AtomClass::inner},
+            {u"mathbin", AtomClass::bin},
+            {u"mathrel", AtomClass::rel},
+            {u"mathord", AtomClass::ord},
+            {u"mathopen", AtomClass::open},
+            {u"mathclose", AtomClass::close},
+            {u"mathpunct", AtomClass::punct},
+            {u"mathinner", AtomClass::inner},
         }};
         for (auto [command, atom] : classes)
           if (command == name) tree_[node].atom = atom;
@@ -406,15 +504,7 @@ std::u16string TeXParser::verbatimGroup() {
 
 MathNodeIndex TeXParser::parseText(LetterStyle style) {
   std::u16string text = verbatimGroup();
-  if (style != LetterStyle::upright) {
-    std::u16string styled;
-    for (std::size_t i = 0; i < text.size();) {
-      char32_t c = CodePoints::first(std::u16string_view(text).substr(i));
-      CodePoints::append(styled, LetterStyles::styled(c, style));
-      i += c >= 0x10000 ? 2 : 1;
-    }
-    text = std::move(styled);
-  }
+  if (style != LetterStyle::upright) text = LetterStyles::styledText(text, style);
   return tree_.add(MathElement::mtext, std::move(text));
 }
 
@@ -447,7 +537,9 @@ std::u16string TeXParser::colourArgument() {
   std::u16string raw = verbatimGroup();
   while (!raw.empty() && (raw.back() == u' ' || raw.back() == u'\u00A0')) raw.pop_back();
   while (!raw.empty() && (raw.front() == u' ' || raw.front() == u'\u00A0')) raw.erase(0, 1);
-  auto isHex = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+  auto isHex = [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+  };
   std::u16string_view digits = raw;
   if (!html && digits.starts_with(u'#')) {
     digits.remove_prefix(1);
@@ -481,8 +573,8 @@ MathNodeIndex TeXParser::parseNot() {
   const TeXToken* token = peek();
   if (!token) refuse();
   char32_t relation = 0;
-  if (token->kind == TeXToken::Kind::character && (token->isCharacter(u'=') || token->isCharacter(u'<') ||
-                                                   token->isCharacter(u'>'))) {
+  if (token->kind == TeXToken::Kind::character &&
+      (token->isCharacter(u'=') || token->isCharacter(u'<') || token->isCharacter(u'>'))) {
     relation = token->text[0];
   } else if (token->kind == TeXToken::Kind::command) {
     const MathSymbols::Symbol* symbol = MathSymbols::symbol(token->text);
@@ -528,9 +620,15 @@ MathNodeIndex TeXParser::parseModulo(std::u16string_view command) {
 
 MathNodeIndex TeXParser::parseExtensibleArrow(std::u16string_view command) {
   constexpr std::array<std::pair<std::u16string_view, char16_t>, 9> arrows{{
-      {u"xrightarrow", u'\u2192'}, {u"xleftarrow", u'\u2190'}, {u"xRightarrow", u'\u21D2'},
-      {u"xLeftarrow", u'\u21D0'}, {u"xleftrightarrow", u'\u2194'}, {u"xLeftrightarrow", u'\u21D4'},
-      {u"xmapsto", u'\u21A6'}, {u"xhookrightarrow", u'\u21AA'}, {u"xhookleftarrow", u'\u21A9'},
+      {u"xrightarrow", u'\u2192'},
+      {u"xleftarrow", u'\u2190'},
+      {u"xRightarrow", u'\u21D2'},
+      {u"xLeftarrow", u'\u21D0'},
+      {u"xleftrightarrow", u'\u2194'},
+      {u"xLeftrightarrow", u'\u21D4'},
+      {u"xmapsto", u'\u21A6'},
+      {u"xhookrightarrow", u'\u21AA'},
+      {u"xhookleftarrow", u'\u21A9'},
   }};
   char16_t arrow = u'\u2192';
   for (auto [name, c] : arrows)

@@ -145,13 +145,7 @@ MathNodeIndex TeXParser::letterNode(std::u16string text, bool upright) {
   char32_t first = CodePoints::first(text);
   bool oneCharacter = text.size() == (first >= 0x10000 ? 2u : 1u);
   if (letters_ != LetterStyle::automatic && letters_ != LetterStyle::upright) {
-    std::u16string styled;
-    for (std::size_t i = 0; i < text.size();) {
-      char32_t c = CodePoints::first(std::u16string_view(text).substr(i));
-      CodePoints::append(styled, LetterStyles::styled(c, letters_));
-      i += c >= 0x10000 ? 2 : 1;
-    }
-    text = std::move(styled);
+    text = LetterStyles::styledText(text, letters_);
     upright = false;
   } else if (letters_ == LetterStyle::upright) {
     upright = true;
@@ -184,8 +178,8 @@ MathNodeIndex TeXParser::pair(MathElement element, MathNodeIndex first, MathNode
 MathNodeIndex TeXParser::parseCharacter(bool single) {
   const TeXToken& token = take();
   char16_t c = token.text[0];
-  if (isDigit(c) || (c == u'.' && !single && peek() && peek()->kind == TeXToken::Kind::character &&
-                     isDigit(peek()->text[0]))) {
+  if (isDigit(c) ||
+      (c == u'.' && !single && peek() && peek()->kind == TeXToken::Kind::character && isDigit(peek()->text[0]))) {
     std::u16string digits(token.text);
     if (!single) {
       bool point = c == u'.';
@@ -201,11 +195,8 @@ MathNodeIndex TeXParser::parseCharacter(bool single) {
         ++position_;
       }
     }
-    if (letters_ != LetterStyle::automatic && letters_ != LetterStyle::upright) {
-      std::u16string styled;
-      for (char16_t d : digits) CodePoints::append(styled, LetterStyles::styled(d, letters_));
-      digits = std::move(styled);
-    }
+    if (letters_ != LetterStyle::automatic && letters_ != LetterStyle::upright)
+      digits = LetterStyles::styledText(digits, letters_);
     return tree_.add(MathElement::mn, std::move(digits));
   }
   if (isLetter(c)) {
@@ -303,8 +294,7 @@ MathNodeIndex TeXParser::parseScripts(MathNodeIndex base) {
   if (sub == noMathNode && sup == noMathNode) return base;
   bool above = limits == -1 ? baseNode.limits : limits == 1;
   // An operator given limits in text style must not let the browser move them back beside it.
-  if (above && !display_ && baseNode.element == MathElement::mo)
-    tree_.addAttribute(base, u"movablelimits", u"false");
+  if (above && !display_ && baseNode.element == MathElement::mo) tree_.addAttribute(base, u"movablelimits", u"false");
   MathNodeIndex node;
   if (sub != noMathNode && sup != noMathNode) {
     node = wrap(above ? MathElement::munderover : MathElement::msubsup, base);

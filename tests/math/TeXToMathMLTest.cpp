@@ -64,12 +64,15 @@ TEST_P(Converts, ToTheExpectedMathML) {
 
 const Case cases[] = {
     // Rows, numbers, unary and binary operators
-    {"x^2 + y^2 = z^2", "<mrow><msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><msup><mi>y</mi><mn>2</mn></msup>"
-                        "<mo>=</mo><msup><mi>z</mi><mn>2</mn></msup></mrow>"},
-    {"-a = -3.14 - b", "<mrow><mo>−</mo><mi>a</mi><mo>=</mo><mo form=\"prefix\">−</mo><mn>3.14</mn><mo>−</mo>"
-                       "<mi>b</mi></mrow>"},
-    {"(-x, +y)", "<mrow><mo stretchy=\"false\">(</mo><mo form=\"prefix\">−</mo><mi>x</mi><mo>,</mo>"
-                 "<mo form=\"prefix\">+</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
+    {"x^2 + y^2 = z^2",
+     "<mrow><msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><msup><mi>y</mi><mn>2</mn></msup>"
+     "<mo>=</mo><msup><mi>z</mi><mn>2</mn></msup></mrow>"},
+    {"-a = -3.14 - b",
+     "<mrow><mo>−</mo><mi>a</mi><mo>=</mo><mo form=\"prefix\">−</mo><mn>3.14</mn><mo>−</mo>"
+     "<mi>b</mi></mrow>"},
+    {"(-x, +y)",
+     "<mrow><mo stretchy=\"false\">(</mo><mo form=\"prefix\">−</mo><mi>x</mi><mo>,</mo>"
+     "<mo form=\"prefix\">+</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
     // Fractions and binomials, with the style changed only where it differs
     {"\\frac{a}{b}", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
     {"\\frac12", "<mfrac><mn>1</mn><mn>2</mn></mfrac>"},
@@ -84,8 +87,9 @@ const Case cases[] = {
     {"\\sqrt{x}", "<msqrt><mi>x</mi></msqrt>"},
     {"\\sqrt[3]{x+1}", "<mroot><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mn>3</mn></mroot>"},
     {"x_i^2", "<msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>"},
-    {"f''(x)", "<mrow><msup><mi>f</mi><mo>″</mo></msup><mo stretchy=\"false\">(</mo><mi>x</mi>"
-               "<mo stretchy=\"false\">)</mo></mrow>"},
+    {"f''(x)",
+     "<mrow><msup><mi>f</mi><mo>″</mo></msup><mo stretchy=\"false\">(</mo><mi>x</mi>"
+     "<mo stretchy=\"false\">)</mo></mrow>"},
     {"x'^2_n", "<msubsup><mi>x</mi><mi>n</mi><mrow><mo>′</mo><mn>2</mn></mrow></msubsup>"},
     {"{}^{14}C", "<mrow><msup><mrow></mrow><mn>14</mn></msup><mi>C</mi></mrow>"},
     // Letters and letter styles
@@ -97,44 +101,59 @@ const Case cases[] = {
     {"\\boldsymbol{\\alpha}\\mathbf{2}\\mathfrak{g}", "<mrow><mi>𝜶</mi><mn>𝟐</mn><mi>𝔤</mi></mrow>"},
     {"\\text{ if } x", "<mrow><mtext>\u00A0if\u00A0</mtext><mi>x</mi></mrow>"},
     {"\\text{a {b} \\& c}", "<mtext>a b &amp; c</mtext>"},
+    {"\\textbf{a2 β}\\mathbf{𝐀}", "<mrow><mtext>𝐚𝟐 𝛃</mtext><mi>𝐀</mi></mrow>"},
     {"\\operatorname{rank} A", "<mrow><mi>rank</mi><mspace width=\"0.1667em\"></mspace><mi>A</mi></mrow>"},
     // Big operators and limits: below and above in display style, beside inline
-    {"\\sum_{i=1}^n i", "<mrow><munderover><mo>∑</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
-                        "</munderover><mi>i</mi></mrow>"},
-    {"\\sum_{i=1}^n i", "<mrow><msubsup><mo>∑</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
-                        "</msubsup><mi>i</mi></mrow>", true},
+    {"\\sum_{i=1}^n i",
+     "<mrow><munderover><mo>∑</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+     "</munderover><mi>i</mi></mrow>"},
+    {"\\sum_{i=1}^n i",
+     "<mrow><msubsup><mo>∑</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+     "</msubsup><mi>i</mi></mrow>",
+     true},
     {"\\sum\\limits_i", "<munder><mo movablelimits=\"false\">∑</mo><mi>i</mi></munder>", true},
     {"\\int_0^1", "<msubsup><mo>∫</mo><mn>0</mn><mn>1</mn></msubsup>"},
-    {"\\lim_{x\\to 0} x", "<mrow><munder><mi>lim</mi><mrow><mi>x</mi><mo>→</mo><mn>0</mn></mrow></munder>"
-                          "<mspace width=\"0.1667em\"></mspace><mi>x</mi></mrow>"},
+    {"\\lim_{x\\to 0} x",
+     "<mrow><munder><mi>lim</mi><mrow><mi>x</mi><mo>→</mo><mn>0</mn></mrow></munder>"
+     "<mspace width=\"0.1667em\"></mspace><mi>x</mi></mrow>"},
     {"\\lim_{n} a", "<mrow><msub><mi>lim</mi><mi>n</mi></msub><mspace width=\"0.1667em\"></mspace><mi>a</mi></mrow>",
      true},
-    {"\\arg\\max_x", "<mrow><mi>arg</mi><mspace width=\"0.1667em\"></mspace><munder><mi>max</mi><mi>x</mi></munder></mrow>"},
-    {"\\sin x \\cos(y)", "<mrow><mi>sin</mi><mspace width=\"0.1667em\"></mspace><mi>x</mi><mi>cos</mi>"
-                         "<mo stretchy=\"false\">(</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
+    {"\\arg\\max_x",
+     "<mrow><mi>arg</mi><mspace width=\"0.1667em\"></mspace><munder><mi>max</mi><mi>x</mi></munder></mrow>"},
+    {"\\sin x \\cos(y)",
+     "<mrow><mi>sin</mi><mspace width=\"0.1667em\"></mspace><mi>x</mi><mi>cos</mi>"
+     "<mo stretchy=\"false\">(</mo><mi>y</mi><mo stretchy=\"false\">)</mo></mrow>"},
     // Delimiters: bars keep TeX's ordinary spacing
-    {"|x| = \\|v\\|", "<mrow><mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">|</mo><mi>x</mi>"
-                       "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">|</mo><mo>=</mo>"
-                       "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">‖</mo><mi>v</mi>"
-                       "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">‖</mo></mrow>"},
-    {"\\left( \\frac{a}{b} \\middle| c \\right.", "<mrow><mo stretchy=\"true\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>"
-                                                 "<mo stretchy=\"true\">|</mo><mi>c</mi></mrow>"},
-    {"\\left\\langle x \\right\\rVert", "<mrow><mo stretchy=\"true\">⟨</mo><mi>x</mi><mo stretchy=\"true\">‖</mo></mrow>"},
-    {"\\big( \\Biggm|", "<mrow><mo stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\" lspace=\"0\" rspace=\"0\">(</mo>"
-                        "<mo stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">|</mo></mrow>"},
+    {"|x| = \\|v\\|",
+     "<mrow><mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">|</mo><mi>x</mi>"
+     "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">|</mo><mo>=</mo>"
+     "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">‖</mo><mi>v</mi>"
+     "<mo stretchy=\"false\" lspace=\"0\" rspace=\"0\">‖</mo></mrow>"},
+    {"\\left( \\frac{a}{b} \\middle| c \\right.",
+     "<mrow><mo stretchy=\"true\">(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac>"
+     "<mo stretchy=\"true\">|</mo><mi>c</mi></mrow>"},
+    {"\\left\\langle x \\right\\rVert",
+     "<mrow><mo stretchy=\"true\">⟨</mo><mi>x</mi><mo stretchy=\"true\">‖</mo></mrow>"},
+    {"\\big( \\Biggm|",
+     "<mrow><mo stretchy=\"true\" minsize=\"1.2em\" maxsize=\"1.2em\" lspace=\"0\" rspace=\"0\">(</mo>"
+     "<mo stretchy=\"true\" minsize=\"3em\" maxsize=\"3em\">|</mo></mrow>"},
     // Accents and braces with their labels
-    {"\\hat{x}\\widehat{xy}", "<mrow><mover accent=\"true\"><mi>x</mi><mo stretchy=\"false\">^</mo></mover>"
-                              "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo stretchy=\"true\">\u0302</mo>"
-                              "</mover></mrow>"},
-    {"\\vec{v}\\underline{u}", "<mrow><mover accent=\"true\"><mi>v</mi><mo stretchy=\"false\">→</mo></mover>"
-                               "<munder accentunder=\"true\"><mi>u</mi><mo stretchy=\"true\">\u0332</mo></munder></mrow>"},
-    {"\\underbrace{a+b}_{n}", "<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">⏟</mo>"
-                              "</munder><mi>n</mi></munder>"},
+    {"\\hat{x}\\widehat{xy}",
+     "<mrow><mover accent=\"true\"><mi>x</mi><mo stretchy=\"false\">^</mo></mover>"
+     "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo stretchy=\"true\">\u0302</mo>"
+     "</mover></mrow>"},
+    {"\\vec{v}\\underline{u}",
+     "<mrow><mover accent=\"true\"><mi>v</mi><mo stretchy=\"false\">→</mo></mover>"
+     "<munder accentunder=\"true\"><mi>u</mi><mo stretchy=\"true\">\u0332</mo></munder></mrow>"},
+    {"\\underbrace{a+b}_{n}",
+     "<munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mo stretchy=\"true\">⏟</mo>"
+     "</munder><mi>n</mi></munder>"},
     // Environments
     {"\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}",
      "<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
      "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>"},
-    {"\\begin{Vmatrix} a \\end{Vmatrix}", "<mrow><mo>‖</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>‖</mo></mrow>"},
+    {"\\begin{Vmatrix} a \\end{Vmatrix}",
+     "<mrow><mo>‖</mo><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable><mo>‖</mo></mrow>"},
     {"\\begin{smallmatrix} a \\end{smallmatrix}",
      "<mstyle scriptlevel=\"1\"><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable></mstyle>"},
     {"\\begin{cases} 1 & x > 0 \\\\ 0 & \\text{otherwise} \\end{cases}",
@@ -165,14 +184,18 @@ const Case cases[] = {
      "<mrow><mi>a</mi><mo>≤</mo><mi>b</mi><mo>⇒</mo><mi>c</mi><mo>↠</mo><mi>d</mi><mo>≰</mo><mi>e</mi></mrow>"},
     {"a \\not= b \\not\\in C \\not\\perp d",
      "<mrow><mi>a</mi><mo>≠</mo><mi>b</mi><mo>∉</mo><mi>C</mi><mo>⊥\u0338</mo><mi>d</mi></mrow>"},
-    {"a \\mid b, \\ldots, \\cdots", "<mrow><mi>a</mi><mo>∣</mo><mi>b</mi><mo>,</mo><mo>…</mo><mo>,</mo><mo>⋯</mo></mrow>"},
+    {"a \\mid b, \\ldots, \\cdots",
+     "<mrow><mi>a</mi><mo>∣</mo><mi>b</mi><mo>,</mo><mo>…</mo><mo>,</mo><mo>⋯</mo></mrow>"},
     {"a \\bmod b", "<mrow><mi>a</mi><mo lspace=\"0.2222em\" rspace=\"0.2222em\">mod</mo><mi>b</mi></mrow>"},
-    {"a \\pmod{n}", "<mrow><mi>a</mi><mrow><mspace width=\"0.4444em\"></mspace><mo stretchy=\"false\">(</mo><mi>mod</mi>"
-                    "<mspace width=\"0.3333em\"></mspace><mi>n</mi><mo stretchy=\"false\">)</mo></mrow></mrow>", true},
+    {"a \\pmod{n}",
+     "<mrow><mi>a</mi><mrow><mspace width=\"0.4444em\"></mspace><mo stretchy=\"false\">(</mo><mi>mod</mi>"
+     "<mspace width=\"0.3333em\"></mspace><mi>n</mi><mo stretchy=\"false\">)</mo></mrow></mrow>",
+     true},
     // Styles and colours
     {"\\displaystyle \\frac{a}{b}",
      "<mstyle displaystyle=\"true\" scriptlevel=\"0\"><mfrac><mi>a</mi><mi>b</mi></mfrac></mstyle>", true},
-    {"\\textstyle \\sum_i", "<mstyle displaystyle=\"false\" scriptlevel=\"0\"><msub><mo>∑</mo><mi>i</mi></msub></mstyle>"},
+    {"\\textstyle \\sum_i",
+     "<mstyle displaystyle=\"false\" scriptlevel=\"0\"><msub><mo>∑</mo><mi>i</mi></msub></mstyle>"},
     {"\\color{red} x + \\textcolor{#0a0}{y} \\color[HTML]{1F2e3d} z",
      "<mrow mathcolor=\"red\"><mrow><mi>x</mi><mo>+</mo><mrow mathcolor=\"#00AA00\"><mi>y</mi></mrow>"
      "<mrow mathcolor=\"#1F2E3D\"><mi>z</mi></mrow></mrow></mrow>"},
@@ -202,12 +225,38 @@ std::string repeated(std::string_view unit, std::size_t count) {
 
 TEST(TeXToMathML, RefusesWhatItCannotConvertWhole) {
   const std::string refused[] = {
-      "\\unknown", "{a", "a}", "\\frac{a}", "\\frac", "\\end{x}", "\\begin{x} a \\end{x}",
-      "\\begin{pmatrix} a \\end{bmatrix}", "\\left( x", "x \\right)", "\\middle| x", "\\left x \\right)",
-      "x^a^b", "x_a_b", "x'^a^b", "a & b", "a \\\\ b", "\\sqrt[3", "\\color{notacolour} x",
-      "\\textcolor{url(x)}{y}", "\\color{#12345} x", "\\color[rgb]{1,0,0} x", "\\text{$x$}", "\\text{\\foo}",
-      "#1", "\\not x", "\\big x", "\\limits", "a \\over b \\over c", "\\begin{array}{p{1cm}} a \\end{array}",
-      "\\tag{1} \\tag{2}", "\\begin{aligned} a \\tag{1} \\end{aligned}",
+      "\\unknown",
+      "{a",
+      "a}",
+      "\\frac{a}",
+      "\\frac",
+      "\\end{x}",
+      "\\begin{x} a \\end{x}",
+      "\\begin{pmatrix} a \\end{bmatrix}",
+      "\\left( x",
+      "x \\right)",
+      "\\middle| x",
+      "\\left x \\right)",
+      "x^a^b",
+      "x_a_b",
+      "x'^a^b",
+      "a & b",
+      "a \\\\ b",
+      "\\sqrt[3",
+      "\\color{notacolour} x",
+      "\\textcolor{url(x)}{y}",
+      "\\color{#12345} x",
+      "\\color[rgb]{1,0,0} x",
+      "\\text{$x$}",
+      "\\text{\\foo}",
+      "#1",
+      "\\not x",
+      "\\big x",
+      "\\limits",
+      "a \\over b \\over c",
+      "\\begin{array}{p{1cm}} a \\end{array}",
+      "\\tag{1} \\tag{2}",
+      "\\begin{aligned} a \\tag{1} \\end{aligned}",
   };
   for (const std::string& tex : refused) {
     EXPECT_EQ(converted(tex, false), std::nullopt) << tex;
