@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace HTMLEscaping {
 namespace {
@@ -22,11 +23,10 @@ constexpr std::array<std::u16string_view, 64> replacements = [] {
   return table;
 }();
 
-// The same characters as the bits of one word, so plain text is passed over without a table
-// load per code unit.
+// The same characters as the bits of one word, so a single unit is tested without a table load.
 constexpr std::uint64_t specialBits = [] {
   std::uint64_t bits = 0;
-  for (char16_t c = 0; c < replacements.size(); ++c)
+  for (std::size_t c = 0; c < replacements.size(); ++c)
     if (!replacements[c].empty()) bits |= std::uint64_t{1} << c;
   return bits;
 }();
@@ -37,11 +37,9 @@ constexpr bool isSpecial(char16_t c) { return c < 64 && ((specialBits >> c) & 1)
 
 void append(std::u16string& out, std::u16string_view text) {
   std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (!isSpecial(c)) continue;
+  for (std::size_t i; (i = UnitSearch::find<u'&', u'<', u'>', u'"', u'\''>(text, runStart)) < text.size();) {
     out.append(text.data() + runStart, i - runStart);
-    out.append(replacements[c]);
+    out.append(replacements[text[i]]);
     runStart = i + 1;
   }
   out.append(text.data() + runStart, text.size() - runStart);

@@ -12,6 +12,7 @@
 #include "markdown/ParagraphParser.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExportMarkdownParser {
 namespace {
@@ -120,7 +121,8 @@ std::size_t parseBlockAt(ScratchLines lines, std::size_t i, BlockLevel level, st
   std::u16string_view raw = lines[i];
   std::u16string_view t = Text::trimmed(raw);
   if (t.empty()) return i + 1;
-  if (auto opener = MarkdownCodeFenceSyntax::token(raw, true)) return parseFencedBlock(lines, i, *opener, level, blocks);
+  if (auto opener = MarkdownCodeFenceSyntax::token(raw, true))
+    return parseFencedBlock(lines, i, *opener, level, blocks);
   if (opensMathBlock(t)) {
     auto [source, next] = parseMathBlock(lines, i);
     blocks.push_back(ExportBlock::Math{std::move(source)});
@@ -169,9 +171,9 @@ std::vector<bool> fencedCodeLines(std::u16string_view text) {
     return std::vector<bool>(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1, false);
   std::vector<std::u16string_view> lines;
   for (std::size_t start = 0;;) {
-    std::size_t end = text.find(u'\n', start);
-    lines.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-    if (end == std::u16string_view::npos) break;
+    std::size_t end = UnitSearch::find<u'\n'>(text, start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == text.size()) break;
     start = end + 1;
   }
   FencedLines fenced{lines.data(), std::vector<bool>(lines.size(), false)};

@@ -1,14 +1,16 @@
 // The document's HTML and extension syntax rewritten as plain Markdown, line by line, with
 // fenced code passed through.
+#include "markdown/ExtensionResolution.hpp"
+
 #include <optional>
 
 #include "markdown/ExportMarkdownParser.hpp"
-#include "markdown/ExtensionResolution.hpp"
 #include "markdown/ExtensionResolutionMatching.hpp"
 #include "markdown/HTMLConversion.hpp"
 #include "markdown/MarkdownCodeFenceSyntax.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExportMarkdownParser {
 namespace {
@@ -37,20 +39,12 @@ bool readsBackSource(std::u16string_view source) {
 // Where the line from `start` ends, and whether it holds a character that begins a conversion:
 // one pass over the text for both.
 std::size_t lineEnd(std::u16string_view text, std::size_t start, bool& mayChange) {
-  static constexpr auto stops = [] {
-    auto table = ExtensionResolutionMatching::asciiTable(HTMLConversion::triggers);
-    table[u'\n'] = true;
-    return table;
-  }();
-  mayChange = false;
-  for (std::size_t i = start; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= 0x80 || !stops[c]) continue;
-    if (c == u'\n') return i;
-    mayChange = true;
-    return std::min(text.find(u'\n', i + 1), text.size());
-  }
-  return text.size();
+  static_assert(
+      sizeof HTMLConversion::triggers == 3 && HTMLConversion::triggers[0] == '<' && HTMLConversion::triggers[1] == '&',
+      "the units searched for below");
+  std::size_t at = UnitSearch::find<u'\n', u'<', u'&'>(text, start);
+  mayChange = at < text.size() && text[at] != u'\n';
+  return mayChange ? UnitSearch::find<u'\n'>(text, at + 1) : at;
 }
 
 // Whether the line's first character other than white space may be `first`; most lines answer
@@ -175,8 +169,10 @@ struct Resolution {
     std::u16string_view last = std::u16string_view(output).substr(lastStart);
     if (isBlank(last) || startsNewBlock(last)) return false;
     auto term = Text::trimmed(last);
-    if (!Graphemes::hasPrefix(term, u"**")) output.replace(lastStart, last.size(), u"**" + std::u16string(term) + u"**  ");
-    else if (!Graphemes::hasSuffix(last, u"  ")) output += u"  ";
+    if (!Graphemes::hasPrefix(term, u"**"))
+      output.replace(lastStart, last.size(), u"**" + std::u16string(term) + u"**  ");
+    else if (!Graphemes::hasSuffix(last, u"  "))
+      output += u"  ";
     return true;
   }
 };

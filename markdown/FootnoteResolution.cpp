@@ -10,6 +10,7 @@
 #include "platform/Graphemes.hpp"
 #include "platform/Normalization.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExportMarkdownParser {
 namespace {
@@ -30,8 +31,11 @@ bool containsWhitespace(std::u16string_view text) {
 // characters that are neither "]" nor white space, then "]"; when the run of such characters ends
 // anywhere else, every start inside the run fails the same way, so the scan resumes after it.
 TextRange nextReferenceWindow(std::u16string_view body, std::size_t& from) {
-  std::size_t i = from;
-  while ((i = body.find(u"[^", i)) != npos) {
+  for (std::size_t i = from; (i = UnitSearch::find<u'['>(body, i)) < body.size();) {
+    if (i + 1 == body.size() || body[i + 1] != u'^') {
+      ++i;
+      continue;
+    }
     std::size_t e = i + 2;
     while (e < body.size() && body[e] != u']' && !isEngineSpace(body[e])) ++e;
     if (e < body.size() && body[e] == u']' && e > i + 2) {
@@ -80,8 +84,10 @@ class Rewriter {
   explicit Rewriter(std::u16string& text) : text_(text) {}
 
   void copy(std::size_t from, std::size_t to) {
-    if (spill_) spill_->append(text_, from, to - from);
-    else if (from != written_) std::char_traits<char16_t>::move(text_.data() + written_, text_.data() + from, to - from);
+    if (spill_)
+      spill_->append(text_, from, to - from);
+    else if (from != written_)
+      std::char_traits<char16_t>::move(text_.data() + written_, text_.data() + from, to - from);
     if (!spill_) written_ += to - from;
   }
 
@@ -92,13 +98,17 @@ class Rewriter {
       spill_->reserve(text_.size() + text_.size() / 8);
       spill_->append(text_, 0, written_);
     }
-    if (spill_) spill_->append(piece);
-    else written_ += piece.copy(text_.data() + written_, piece.size());
+    if (spill_)
+      spill_->append(piece);
+    else
+      written_ += piece.copy(text_.data() + written_, piece.size());
   }
 
   void finish() {
-    if (spill_) text_ = std::move(*spill_);
-    else text_.resize(written_);
+    if (spill_)
+      text_ = std::move(*spill_);
+    else
+      text_.resize(written_);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "markdown/ExtensionResolution.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExportMarkdownParser {
 namespace {
@@ -21,27 +22,39 @@ constexpr std::u16string_view subscriptSource = u"0123456789+-=()";
 constexpr std::u16string_view subscripts = u"₀₁₂₃₄₅₆₇₈₉₊₋₌₍₎";
 
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 10> inlineTagMarkers{{
-    {u"strong", u"**"}, {u"b", u"**"}, {u"em", u"*"}, {u"i", u"*"}, {u"code", u"`"},
-    {u"kbd", u"`"}, {u"mark", u"=="}, {u"del", u"~~"}, {u"s", u"~~"}, {u"strike", u"~~"},
+    {u"strong", u"**"},
+    {u"b", u"**"},
+    {u"em", u"*"},
+    {u"i", u"*"},
+    {u"code", u"`"},
+    {u"kbd", u"`"},
+    {u"mark", u"=="},
+    {u"del", u"~~"},
+    {u"s", u"~~"},
+    {u"strike", u"~~"},
 }};
 
 constexpr std::array<std::u16string_view, 51> transparentTags{
-    u"a", u"abbr", u"article", u"aside", u"blockquote", u"caption", u"center", u"cite", u"dd",
-    u"details", u"dfn", u"div", u"dl", u"dt", u"figure", u"figcaption", u"font", u"footer",
-    u"header", u"ins", u"li", u"main", u"nav", u"ol", u"p", u"pre", u"q", u"samp", u"section",
-    u"small", u"span", u"sub", u"summary", u"sup", u"u", u"ul", u"var", u"video", u"audio",
-    u"source", u"picture", u"table", u"tbody", u"thead", u"tr", u"td", u"th", u"hr", u"wbr",
-    u"big", u"tt"};
+    u"a",       u"abbr",    u"article", u"aside",  u"blockquote", u"caption", u"center",     u"cite",  u"dd",
+    u"details", u"dfn",     u"div",     u"dl",     u"dt",         u"figure",  u"figcaption", u"font",  u"footer",
+    u"header",  u"ins",     u"li",      u"main",   u"nav",        u"ol",      u"p",          u"pre",   u"q",
+    u"samp",    u"section", u"small",   u"span",   u"sub",        u"summary", u"sup",        u"u",     u"ul",
+    u"var",     u"video",   u"audio",   u"source", u"picture",    u"table",   u"tbody",      u"thead", u"tr",
+    u"td",      u"th",      u"hr",      u"wbr",    u"big",        u"tt"};
 
 // Replaced one after another, "&amp;" last, so that «&amp;lt;» reads «&lt;» as in HTML. No
 // replacement makes or breaks another entity, so one scan from the left does the same.
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 7> entities{{
-    {u"&lt;", u"<"}, {u"&gt;", u">"}, {u"&quot;", u"\""}, {u"&#39;", u"'"}, {u"&apos;", u"'"},
-    {u"&nbsp;", u"\u00A0"}, {u"&amp;", u"&"},
+    {u"&lt;", u"<"},
+    {u"&gt;", u">"},
+    {u"&quot;", u"\""},
+    {u"&#39;", u"'"},
+    {u"&apos;", u"'"},
+    {u"&nbsp;", u"\u00A0"},
+    {u"&amp;", u"&"},
 }};
 
 using ExtensionResolutionMatching::asciiTable;
-constexpr auto conversionTriggers = asciiTable(HTMLConversion::triggers);
 constexpr auto asciiAlphanumerics = asciiTable("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
 
 bool isAsciiLetter(char16_t c) { return c < 0x80 && asciiAlphanumerics[c] && (c > u'9'); }
@@ -82,10 +95,8 @@ struct Needs {
 
 Needs needsOf(std::u16string_view text) {
   Needs needs;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char16_t c = text[at];
-    if (c >= 0x80 || !conversionTriggers[c]) continue;
-    if (c == u'&') {
+  for (std::size_t at = 0; (at = UnitSearch::find<u'<', u'&'>(text, at)) < text.size(); ++at) {
+    if (text[at] == u'&') {
       needs.entities = true;
       continue;
     }
@@ -165,11 +176,7 @@ void appendDecodingEntities(std::u16string& out, std::u16string_view text) {
 
 }  // namespace
 
-bool HTMLConversion::mayChange(std::u16string_view line) {
-  for (char16_t c : line)
-    if (c < 0x80 && conversionTriggers[c]) return true;
-  return false;
-}
+bool HTMLConversion::mayChange(std::u16string_view line) { return UnitSearch::contains<u'<', u'&'>(line); }
 
 void HTMLConversion::append(std::u16string& out, std::u16string_view line) {
   if (!mayChange(line)) {
@@ -180,8 +187,10 @@ void HTMLConversion::append(std::u16string& out, std::u16string_view line) {
   for (std::size_t index = 0;; ++index) {
     std::size_t tick = line.find(u'`', start);
     auto segment = line.substr(start, tick == npos ? npos : tick - start);
-    if (index % 2 == 0) appendSegment(out, segment);
-    else out.append(segment);
+    if (index % 2 == 0)
+      appendSegment(out, segment);
+    else
+      out.append(segment);
     if (tick == npos) break;
     out.push_back(u'`');
     start = tick + 1;
@@ -203,8 +212,10 @@ void HTMLConversion::appendSegment(std::u16string& out, std::u16string_view segm
     // A rewrite can join pieces into a new match of a later step; it adds no "&".
     needs.steps = needsOf(text).steps & ~((2u << k) - 1);
   }
-  if (needs.entities) appendDecodingEntities(out, text);
-  else out.append(text);
+  if (needs.entities)
+    appendDecodingEntities(out, text);
+  else
+    out.append(text);
 }
 
 bool HTMLConversion::scripts(std::u16string_view text, std::u16string& out) {
@@ -212,13 +223,17 @@ bool HTMLConversion::scripts(std::u16string_view text, std::u16string& out) {
   // Linear as it stands: every try ends at the next "<".
   return rewriting(
       text, out,
-      [&](std::size_t from) { return nextMatch(Bounded{script_, text.size()}, text, from, text.size(), mayStartScript); },
+      [&](std::size_t from) {
+        return nextMatch(Bounded{script_, text.size()}, text, from, text.size(), mayStartScript);
+      },
       [&](std::u16string& to) {
         auto content = script_.group(2);
         bool sup = Text::lowercased(script_.group(1)) == u"sup";
         auto result = sup ? mapped(content, scriptSource, superscripts) : mapped(content, subscriptSource, subscripts);
-        if (result) to.append(*result);
-        else to.append(content);
+        if (result)
+          to.append(*result);
+        else
+          to.append(content);
       });
 }
 
@@ -268,7 +283,9 @@ bool HTMLConversion::otherTags(std::u16string_view text, std::u16string& out) {
   // Linear as it stands: every try ends at the next "<" or ">".
   return rewriting(
       text, out,
-      [&](std::size_t from) { return nextMatch(Bounded{tag_, text.size()}, text, from, text.size(), mayOpenTag); },
+      [&](std::size_t from) {
+        return nextMatch(Bounded{tag_, text.size()}, text, from, text.size(), mayOpenTag);
+      },
       [&](std::u16string& to) {
         auto name = Text::lowercased(tag_.group(1));
         for (auto [tag, marker] : inlineTagMarkers)

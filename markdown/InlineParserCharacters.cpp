@@ -2,14 +2,27 @@
 
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExportInlineParser {
 
 namespace {
+bool standsAloneAt(std::u16string_view text, std::size_t i) {
+  return InlineCharacters::standsAlone(text[i]) && (text[i] != u'\r' || i + 1 == text.size() || text[i + 1] != u'\n');
+}
+
+// Eight units at a time: a block below U+0300 without a CR is eight characters.
 bool unitsAreCharacters(std::u16string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!InlineCharacters::standsAlone(text[i]) || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
-      return false;
+  using namespace UnitSearch;
+  std::size_t i = 0;
+  for (; i + blockSize <= text.size(); i += blockSize) {
+    Block block = load(text.data() + i);
+    if (!any(reinterpret_cast<Block>((block >= splat(0x300)) | (block == splat(u'\r'))))) continue;
+    for (std::size_t k = i; k < i + blockSize; ++k)
+      if (!standsAloneAt(text, k)) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (!standsAloneAt(text, i)) return false;
   return true;
 }
 }  // namespace

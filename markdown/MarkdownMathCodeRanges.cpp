@@ -3,6 +3,7 @@
 
 #include "markdown/MarkdownMathParser.hpp"
 #include "platform/Graphemes.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace MarkdownMathParser {
 namespace {
@@ -11,18 +12,12 @@ struct Line {
   std::size_t start, contentEnd, end;  // end includes the terminator
 };
 
-bool isTerminator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
-
 // Calls `visit` with each line in order, without collecting them.
 template <class Visit>
 void forEachLine(std::u16string_view text, Visit visit) {
   std::size_t start = 0, i = 0;
   const std::size_t n = text.size();
-  while (i < n) {
-    if (!isTerminator(text[i])) {
-      ++i;
-      continue;
-    }
+  while ((i = UnitSearch::find<u'\n', u'\r', u'\u2028', u'\u2029'>(text, i)) < n) {
     std::size_t contentEnd = i;
     i += (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
     visit(Line{start, contentEnd, i});
@@ -71,11 +66,8 @@ void appendInlineCodeRanges(std::u16string_view text, std::size_t start, std::si
   thread_local std::vector<Run> runs;
   runs.clear();
   if (runs.capacity() > keptCapacity) runs.shrink_to_fit();
-  for (std::size_t i = start; i < end;) {
-    if (text[i] != u'`') {
-      ++i;
-      continue;
-    }
+  std::u16string_view line = text.substr(0, end);
+  for (std::size_t i = start; (i = UnitSearch::find<u'`'>(line, i)) < end;) {
     std::size_t j = i;
     while (j < end && text[j] == u'`') ++j;
     runs.push_back({i, j, 0});
@@ -121,7 +113,7 @@ std::vector<TextRange> inlineCodeRanges(std::u16string_view text, std::size_t st
 
 std::vector<TextRange> codeRanges(std::u16string_view text) {
   // Fences and code spans are made of backticks and tildes: most texts have neither.
-  if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'`' || c == u'~'; })) return {};
+  if (!UnitSearch::contains<u'`', u'~'>(text)) return {};
   std::vector<TextRange> ranges;
   std::optional<FenceMark> open;
   std::size_t openStart = 0;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace MarkdownMathParser {
 namespace {
@@ -63,6 +64,8 @@ bool isValidClosing(const Delimiter& delimiter, std::size_t n, std::u16string_vi
 struct ClosingTest {
   std::u16string_view text;
   const Delimiter* delimiter;
+  // Every closer starts with one of these.
+  std::size_t candidate(std::size_t n) const { return UnitSearch::find<u'$', u'\\'>(text, n); }
   bool operator()(std::size_t n) const {
     return text.substr(n, delimiter->closing.size()) == delimiter->closing && evenBackslashesBefore(text, n) &&
            isValidClosing(*delimiter, n, text);
@@ -71,6 +74,7 @@ struct ClosingTest {
 
 struct LineBreakTest {
   std::u16string_view text;
+  std::size_t candidate(std::size_t n) const { return UnitSearch::find<u'\n', u'\r'>(text, n); }
   bool operator()(std::size_t n) const { return text[n] == u'\n' || text[n] == u'\r'; }
 };
 
@@ -97,7 +101,8 @@ class ForwardSearch {
         answer_ = n;
         break;
       }
-      ++n;
+      // Nothing between here and the test's next candidate can pass it.
+      n = test_.candidate(n + 1);
     }
     known_ = true;
     knownFrom_ = start;
@@ -124,9 +129,9 @@ bool opens(const Delimiter& delimiter, std::u16string_view text, std::size_t a) 
 }  // namespace
 
 bool mayHoldMath(std::u16string_view text) {
-  for (std::size_t p = 0; p < text.size(); ++p) {
+  for (std::size_t p = 0; (p = UnitSearch::find<u'$', u'\\'>(text, p)) < text.size(); ++p) {
     if (text[p] == u'$') return true;
-    if (text[p] == u'\\' && p + 1 < text.size() && (text[p + 1] == u'[' || text[p + 1] == u'(')) return true;
+    if (p + 1 < text.size() && (text[p + 1] == u'[' || text[p + 1] == u'(')) return true;
   }
   return false;
 }
@@ -154,7 +159,7 @@ std::vector<MarkdownMathExpression> parse(std::u16string_view text, std::vector<
   while (a < L) {
     // Every opening delimiter starts with one of these; other characters need no exclusion test.
     if (text[a] != u'$' && text[a] != u'\\') {
-      ++a;
+      a = UnitSearch::find<u'$', u'\\'>(text, a);
       continue;
     }
     if (std::size_t skipped = outer.skipping(a); skipped != a) {
@@ -176,8 +181,7 @@ std::vector<MarkdownMathExpression> parse(std::u16string_view text, std::vector<
     if (n && !intersectsAny(X, a, *n + K)) {
       auto latex = Text::trimmedWithNewlines(text.substr(I, *n - I));
       if (!latex.empty()) {
-        found.push_back({d.kind, {a, *n + K - a}, {I, *n - I}, {a, d.opening.size()}, {*n, K},
-                         std::u16string(latex)});
+        found.push_back({d.kind, {a, *n + K - a}, {I, *n - I}, {a, d.opening.size()}, {*n, K}, std::u16string(latex)});
         a = *n + K;
         continue;
       }

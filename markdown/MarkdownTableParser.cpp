@@ -5,6 +5,7 @@
 #include "platform/GraphemeSearch.hpp"
 #include "platform/Graphemes.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace MarkdownTableParser {
 namespace {
@@ -49,6 +50,7 @@ bool isEscapedCharacter(std::size_t position, std::u16string_view text) {
 }
 
 bool containsUnescapedPipe(std::u16string_view text) {
+  if (!UnitSearch::contains<u'|'>(text)) return false;  // most lines of a document
   std::size_t backslashes = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (isBackslash(text, i)) {
@@ -78,7 +80,7 @@ template <class Piece, class EndCell>
 void scanRow(std::u16string_view t, Piece text, EndCell endCell) {
   std::size_t i = 0;
   while (i < t.size()) {
-    const std::size_t special = std::min(t.find_first_of(u"\\|", i), t.size());
+    const std::size_t special = UnitSearch::find<u'\\', u'|'>(t, i);
     if (special > i) text(t.substr(i, special - i));
     i = special;
     if (i == t.size()) break;
@@ -97,18 +99,20 @@ void scanRow(std::u16string_view t, Piece text, EndCell endCell) {
 // The number of cells, without building them: deep quotes offer the same long lines once per level.
 std::size_t cellCount(std::u16string_view t) {
   std::size_t count = 1;
-  scanRow(t, [](std::u16string_view) {}, [&] { ++count; });
+  scanRow(
+      t, [](std::u16string_view) {}, [&] { ++count; });
   return count;
 }
 
 std::vector<std::u16string> cellsOf(std::u16string_view t) {
   std::vector<std::u16string> result;
   std::u16string cell;
-  scanRow(t, [&](std::u16string_view piece) { cell += piece; },
-          [&] {
-            result.emplace_back(Text::trimmed(cell));
-            cell.clear();
-          });
+  scanRow(
+      t, [&](std::u16string_view piece) { cell += piece; },
+      [&] {
+        result.emplace_back(Text::trimmed(cell));
+        cell.clear();
+      });
   result.emplace_back(Text::trimmed(cell));
   return result;
 }
@@ -150,8 +154,8 @@ std::vector<std::u16string> normalized(std::vector<std::u16string> cells, std::s
   for (auto& cell : cells) {
     if (cell.find_first_of(u"\r\n\t") == std::u16string::npos) continue;
     cell = Text::replacingOccurrences(cell, u"\r\n", u" ");
-    std::replace_if(cell.begin(), cell.end(), [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; },
-                    u' ');
+    std::replace_if(
+        cell.begin(), cell.end(), [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; }, u' ');
   }
   const std::size_t padded = std::min(count, maximumPaddedColumns);
   if (cells.size() < padded) cells.resize(padded);
@@ -192,8 +196,7 @@ std::optional<std::size_t> tableLineCount(std::span<const std::u16string_view> l
   return j;
 }
 
-std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines,
-                                                  std::size_t& budget) {
+std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string_view> lines, std::size_t& budget) {
   auto head = tableHead(lines);
   if (!head) return std::nullopt;
   auto aligned = std::move(head->alignments);
@@ -218,7 +221,9 @@ std::optional<MarkdownTableLines> parseTableLines(std::span<const std::u16string
     const std::size_t missing = width > row.size() ? width - row.size() : 0;
     const bool padded = missing <= budget;
     if (padded) budget -= missing;
-    row = normalized(std::move(row), padded ? columns : row.size());
+    // The width is read before the row is moved into the call.
+    const std::size_t cells = padded ? columns : row.size();
+    row = normalized(std::move(row), cells);
   }
   return table;
 }

@@ -4,6 +4,10 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <cstring>
+
+#include "platform/UnitSearch.hpp"
+
 namespace Text {
 
 namespace {
@@ -58,12 +62,14 @@ bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Text is mostly ASCII: both passes below take eight units at a time while all of them are.
-constexpr std::size_t asciiBlock = 8;
+constexpr std::size_t asciiBlock = UnitSearch::blockSize;
+using UnitSearch::isASCIIBlock;
 
-bool isASCIIBlock(const char16_t* units) {
-  char16_t any = 0;
-  for (std::size_t k = 0; k < asciiBlock; ++k) any |= units[k];
-  return any < 0x80;
+// Eight ASCII units as their eight bytes.
+void narrowASCIIBlock(const char16_t* units, char* bytes) {
+  using Bytes = std::uint8_t __attribute__((vector_size(asciiBlock)));
+  auto narrowed = __builtin_convertvector(UnitSearch::load(units), Bytes);
+  std::memcpy(bytes, &narrowed, asciiBlock);
 }
 
 // The exact UTF-8 length, so the output is sized once (a lone surrogate becomes U+FFFD, 3 bytes).
@@ -99,7 +105,7 @@ void appendUTF8(std::string& out, std::u16string_view text) {
   auto put = [&p](unsigned value) { *p++ = static_cast<char>(value); };
   for (std::size_t i = 0; i < text.size();) {
     if (i + asciiBlock <= text.size() && isASCIIBlock(text.data() + i)) {
-      for (std::size_t k = 0; k < asciiBlock; ++k) p[k] = static_cast<char>(text[i + k]);
+      narrowASCIIBlock(text.data() + i, p);
       p += asciiBlock;
       i += asciiBlock;
       continue;

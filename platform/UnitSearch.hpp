@@ -1,0 +1,62 @@
+// Searches of UTF-16 text for a few code units, eight units per step. The text stages, the
+// escaping and the encoding each pass over the whole document, most of which holds none of the
+// units they look for; a step compares eight units at once (SSE2 on x86-64, NEON on ARM).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace UnitSearch {
+
+constexpr std::size_t blockSize = 8;
+
+using Block = std::uint16_t __attribute__((vector_size(16)));
+
+inline Block load(const char16_t* units) {
+  Block block;
+  std::memcpy(&block, units, sizeof block);
+  return block;
+}
+
+inline Block splat(char16_t unit) { return Block{} + static_cast<std::uint16_t>(unit); }
+
+// The halves of a comparison's result as two words: a unit that compared true is 16 set bits.
+inline bool any(Block mask) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+inline std::size_t first(Block mask) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  if (halves[0] != 0) return static_cast<std::size_t>(__builtin_ctzll(halves[0])) / 16;
+  return 4 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 16;
+}
+
+// Whether all eight units from `units` on are ASCII.
+inline bool isASCIIBlock(const char16_t* units) { return !any((load(units) & splat(0xFF80)) != 0); }
+
+// The first position at or after `from` whose unit is one of `units`, or the text's size.
+template <char16_t... units>
+std::size_t find(std::u16string_view text, std::size_t from = 0) {
+  std::size_t i = from;
+  for (; i + blockSize <= text.size(); i += blockSize) {
+    Block block = load(text.data() + i);
+    auto hits = ((block == splat(units)) | ...);
+    if (any(reinterpret_cast<Block>(hits))) return i + first(reinterpret_cast<Block>(hits));
+  }
+  for (; i < text.size(); ++i)
+    if (((text[i] == units) || ...)) return i;
+  return text.size();
+}
+
+// Whether the text holds one of `units`.
+template <char16_t... units>
+bool contains(std::u16string_view text) {
+  return find<units...>(text) != text.size();
+}
+
+}  // namespace UnitSearch
