@@ -333,12 +333,7 @@ std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std
     builder.openCluster(std::move(cluster));
     return std::nullopt;
   }
-  if (startsWithWord(text, u"direction")) {
-    auto direction = MermaidSyntax::direction(afterWord(text, u"direction"));
-    if (!direction) return MermaidSyntax::invalid(line, u"unknown direction");
-    builder.setDirection(*direction);
-    return std::nullopt;
-  }
+  if (startsWithWord(text, u"direction")) return builder.setDirection(afterWord(text, u"direction"), line);
   if (startsWithWord(text, u"linkStyle") || startsWithWord(text, u"click")) return std::nullopt;
   if (startsWithWord(text, u"classDef")) {
     auto [names, properties] = firstWord(afterWord(text, u"classDef"));

@@ -37,11 +37,14 @@ MermaidGraph::Cluster* GraphBuilder::cluster(const std::u16string& id) {
   return nullptr;
 }
 
-void GraphBuilder::setDirection(MermaidDirection direction) {
+std::optional<MermaidParseError> GraphBuilder::setDirection(std::u16string_view word, std::int64_t line) {
+  auto direction = MermaidSyntax::direction(word);
+  if (!direction) return MermaidSyntax::invalid(line, u"unknown direction");
   if (open_.empty())
-    graph_.direction = direction;
+    graph_.direction = *direction;
   else
-    graph_.clusters[open_.back()].direction = direction;
+    graph_.clusters[open_.back()].direction = *direction;
+  return std::nullopt;
 }
 
 void GraphBuilder::defineClass(const std::u16string& name, const MermaidStyle& style) {

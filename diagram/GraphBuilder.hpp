@@ -2,10 +2,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "diagram/MermaidDiagram.hpp"
+#include "diagram/MermaidParseError.hpp"
 
 class GraphBuilder {
  public:
@@ -22,7 +25,8 @@ class GraphBuilder {
   std::size_t depth() const { return open_.size(); }
   int currentCluster() const { return open_.empty() ? -1 : open_.back(); }
   MermaidGraph::Cluster* cluster(const std::u16string& id);
-  void setDirection(MermaidDirection direction);
+  // The `direction` statement's word: the direction of the open cluster, else of the graph.
+  std::optional<MermaidParseError> setDirection(std::u16string_view word, std::int64_t line);
 
   void defineClass(const std::u16string& name, const MermaidStyle& style);
   void addClass(const std::u16string& id, const std::u16string& name);

@@ -201,12 +201,7 @@ std::optional<MermaidParseError> Parser::statement(std::u16string_view text, std
     return std::nullopt;
   }
   if (text == u"--") return std::nullopt;  // regions of a composite state are laid out together
-  if (startsWithWord(text, u"direction")) {
-    auto direction = MermaidSyntax::direction(afterWord(text, u"direction"));
-    if (!direction) return MermaidSyntax::invalid(line, u"unknown direction");
-    builder.setDirection(*direction);
-    return std::nullopt;
-  }
+  if (startsWithWord(text, u"direction")) return builder.setDirection(afterWord(text, u"direction"), line);
   if (startsWithWord(text, u"hide") || startsWithWord(text, u"scale")) return std::nullopt;
   if (startsWithWord(text, u"classDef")) {
     std::u16string_view rest = afterWord(text, u"classDef");

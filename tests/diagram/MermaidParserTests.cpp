@@ -366,6 +366,8 @@ TEST(MermaidParser, RejectionsNameTheReason) {
       {"graph TD\nA --> B\nA[unclosed", "invalid:3"},
       {"graph TD\nsubgraph S\nA", "invalid:3"},
       {"graph TD\nend", "invalid:2"},
+      {"graph TD\nA\ndirection XY", "invalid:3"},
+      {"stateDiagram-v2\ndirection up", "invalid:2"},
       {"graph TD\nA -- label without end B", "invalid:2"},
       {"graph TD\nA -- B", "invalid:2"},
       {"sequenceDiagram\nA->>B: hi\nloop x\nA->>B: again", "invalid:4"},
