@@ -16,7 +16,6 @@ namespace ExportMarkdownParser {
 namespace {
 
 using ExtensionResolutionMatching::isEngineSpace;
-constexpr auto npos = std::u16string_view::npos;
 
 bool containsWhitespace(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size();) {
