@@ -14,8 +14,7 @@ constexpr std::u16string_view pageStart =
     u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     u"<meta name=\"generator\" content=\"Quorvel\">\n<title>";
 constexpr std::u16string_view afterTitle = u"</title>\n<style>\n";
-constexpr std::u16string_view afterStylesheet =
-    u"\n</style>\n</head>\n<body>\n<main class=\"markdown-body\">\n";
+constexpr std::u16string_view afterStylesheet = u"\n</style>\n</head>\n<body>\n<main class=\"markdown-body\">\n";
 constexpr std::u16string_view pageEnd = u"</main>\n</body>\n</html>\n";
 
 // Realistic pages are 1.8 (prose) to 3.3 (code, tables) times their source. Reserving more than
@@ -25,36 +24,63 @@ constexpr std::size_t headRoom = 16384;  // head, stylesheet and a small page wi
 
 }  // namespace
 
-// One buffer for the whole page: the body is written in place after the head.
 std::u16string MarkdownHTMLWriter::html(const ExportDocument& document) const {
-  std::u16string page;
-  page.reserve(headRoom + sourceLengthHint * pagePerSourceCharacter);
-  appendHead(page);
-  BlockWriter(*this, page).append(document.blocks);
-  page += pageEnd;
-  return page;
+  Page page(*this);
+  page.append(document.blocks);
+  return std::move(page).finished();
 }
 
-// Each top-level block is written in UTF-16 and then encoded onto the page. Every block's text
-// starts and ends with markup, so no surrogate pair is ever split between two pieces and the
-// bytes are those of encoding the whole page at once. Once an image has been embedded, later
-// ones may be copied from the text written before, which then stays until the end.
 std::string MarkdownHTMLWriter::htmlUTF8(const ExportDocument& document) const {
-  std::string page;
-  page.reserve(headRoom + sourceLengthHint * pagePerSourceCharacter);
-  std::u16string piece;
-  appendHead(piece);
-  BlockWriter blocks(*this, piece);
-  for (const ExportBlock& block : document.blocks) {
-    if (!blocks.keepsWrittenText()) {
-      Text::appendUTF8(page, piece);
-      piece.clear();
+  PageUTF8 page(*this);
+  page.append(document.blocks);
+  return std::move(page).finished();
+}
+
+std::size_t MarkdownHTMLWriter::reservedPageLength() const {
+  return headRoom + sourceLengthHint * pagePerSourceCharacter;
+}
+
+// One buffer for the whole page: the body is written in place after the head.
+MarkdownHTMLWriter::Page::Page(const MarkdownHTMLWriter& writer) {
+  page_.reserve(writer.reservedPageLength());
+  writer.appendHead(page_);
+  blocks_ = std::make_unique<BlockWriter>(writer, page_);
+}
+
+MarkdownHTMLWriter::Page::~Page() = default;
+
+void MarkdownHTMLWriter::Page::append(std::span<const ExportBlock> blocks) { blocks_->append(blocks); }
+
+std::u16string MarkdownHTMLWriter::Page::finished() && {
+  page_ += pageEnd;
+  return std::move(page_);
+}
+
+// Every block's text starts and ends with markup, so no surrogate pair is ever split between two
+// pieces and the bytes are those of encoding the whole page at once. Once an image has been
+// embedded, later ones may be copied from the text written before, which then stays until the end.
+MarkdownHTMLWriter::PageUTF8::PageUTF8(const MarkdownHTMLWriter& writer) {
+  page_.reserve(writer.reservedPageLength());
+  writer.appendHead(piece_);
+  blocks_ = std::make_unique<BlockWriter>(writer, piece_);
+}
+
+MarkdownHTMLWriter::PageUTF8::~PageUTF8() = default;
+
+void MarkdownHTMLWriter::PageUTF8::append(std::span<const ExportBlock> blocks) {
+  for (const ExportBlock& block : blocks) {
+    if (!blocks_->keepsWrittenText()) {
+      Text::appendUTF8(page_, piece_);
+      piece_.clear();
     }
-    blocks.append({&block, 1});
+    blocks_->append({&block, 1});
   }
-  piece += pageEnd;
-  Text::appendUTF8(page, piece);
-  return page;
+}
+
+std::string MarkdownHTMLWriter::PageUTF8::finished() && {
+  piece_ += pageEnd;
+  Text::appendUTF8(page_, piece_);
+  return std::move(page_);
 }
 
 void MarkdownHTMLWriter::appendHead(std::u16string& page) const {
@@ -90,8 +116,7 @@ std::u16string MarkdownHTMLWriter::uniqueAnchor(std::u16string_view text, Anchor
   return Anchors::uniqueAnchor(text, used);
 }
 
-std::optional<URL> MarkdownHTMLWriter::localImageURL(std::u16string_view reference,
-                                                     const std::optional<URL>& folder) {
+std::optional<URL> MarkdownHTMLWriter::localImageURL(std::u16string_view reference, const std::optional<URL>& folder) {
   return ImageSources::localImageURL(reference, folder);
 }
 

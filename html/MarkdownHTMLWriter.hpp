@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +13,8 @@
 #include "html/MarkdownHTMLWriterOptions.hpp"
 #include "markdown/ExportDocument.hpp"
 #include "platform/URL.hpp"
+
+class BlockWriter;
 
 struct MarkdownHTMLWriter : MarkdownHTMLWriterOptions {
   // How often each heading slug has been handed out on one page.
@@ -23,9 +27,14 @@ struct MarkdownHTMLWriter : MarkdownHTMLWriterOptions {
   std::size_t sourceLengthHint = 0;
 
   std::u16string html(const ExportDocument& document) const;
-  // The same page in UTF-8, encoded block by block as it is written: the page is never held
-  // whole in UTF-16, which takes twice the memory, nor copied into UTF-8 afterwards.
+  // The same page in UTF-8 (see PageUTF8).
   std::string htmlUTF8(const ExportDocument& document) const;
+
+  // A page written while its document is still being parsed: each batch of top-level blocks is
+  // written when it arrives and may be dropped afterwards, so the document is never held whole.
+  // The bytes are those of html() and htmlUTF8() on all the batches as one document.
+  class Page;
+  class PageUTF8;
 
   // The whole CSS text of the page, without a trailing line feed.
   std::u16string stylesheet() const;
@@ -48,4 +57,38 @@ struct MarkdownHTMLWriter : MarkdownHTMLWriterOptions {
  private:
   // The page up to its body.
   void appendHead(std::u16string& page) const;
+  std::size_t reservedPageLength() const;
+};
+
+class MarkdownHTMLWriter::Page {
+ public:
+  explicit Page(const MarkdownHTMLWriter& writer);
+  ~Page();
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  void append(std::span<const ExportBlock> blocks);
+  std::u16string finished() &&;
+
+ private:
+  std::u16string page_;
+  std::unique_ptr<BlockWriter> blocks_;
+};
+
+// Each top-level block is written in UTF-16 and then encoded onto the page, so the page is never
+// held whole in UTF-16, which takes twice the memory, nor copied into UTF-8 afterwards.
+class MarkdownHTMLWriter::PageUTF8 {
+ public:
+  explicit PageUTF8(const MarkdownHTMLWriter& writer);
+  ~PageUTF8();
+  PageUTF8(const PageUTF8&) = delete;
+  PageUTF8& operator=(const PageUTF8&) = delete;
+
+  void append(std::span<const ExportBlock> blocks);
+  std::string finished() &&;
+
+ private:
+  std::string page_;
+  std::u16string piece_;
+  std::unique_ptr<BlockWriter> blocks_;
 };

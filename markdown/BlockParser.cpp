@@ -182,6 +182,21 @@ std::vector<bool> fencedCodeLines(std::u16string_view text) {
   return std::move(fenced.fenced);
 }
 
+void parseBlocks(std::vector<std::u16string_view> lines,
+                 const std::function<void(std::vector<ExportBlock>& blocks, std::u16string_view firstLine)>& take) {
+  std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
+  BlockLevel level{0, tablePaddingBudget};
+  std::vector<ExportBlock> blocks;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    std::u16string_view first = lines[i];
+    i = parseBlockAt(lines, i, level, blocks);
+    if (blocks.empty()) continue;
+    take(blocks, first);
+    blocks.clear();
+  }
+}
+
 std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) {
   std::vector<std::u16string_view> scratch(lines.begin(), lines.end());
   std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;

@@ -9,4 +9,9 @@ namespace Heap {
 // sum of them. Without an allocator that supports it (the sanitizer builds), it does nothing.
 void releaseFreedPages();
 
+// Gives the whole pages inside [begin, end) back to the system, for a part of a live buffer that
+// will not be read again (the text the parser has passed): the memory stays the buffer's, and a
+// page of it that is touched again reads as zeros.
+void discardPages(const void* begin, const void* end);
+
 }  // namespace Heap

@@ -96,36 +96,71 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
 // Below this many code units the text stages free less than handing it back costs (the first
 // call sets up the allocator's control tables: a tenth of a small preview).
 constexpr std::size_t releaseThreshold = 256 * 1024;
+// The text the parser has passed is given back in steps of this many code units (a huge page).
+constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 20;
 
-// The page written by one of the writer's page calls, after the document is built and, for a
-// large text, the memory the text stages freed is handed back.
+// Front matter and comments dropped. Comments open with "<!--": without one, stripping them
+// would only copy the text.
+std::u16string strippedText(std::u16string text) {
+  std::u16string_view body = droppingFrontMatter(text);
+  if (body.find(u"<!--") != std::u16string_view::npos) return ExportMarkdownParser::strippingHTMLComments(body);
+  text.erase(0, text.size() - body.size());
+  return text;
+}
+
+// The text the block parser reads. Each stage's input is released as soon as the next stage has
+// its output, so the text is held at most twice at any time.
+std::u16string parsedText(std::u16string text) {
+  text = strippedText(normalizingLineEnds(std::move(text)));
+  return ExportMarkdownParser::resolvingExtensions(text);
+}
+
+// Gives back the memory of the text that the parser has passed, a huge page at a time.
+class PassedText {
+ public:
+  PassedText(std::u16string_view text, bool large) : kept_(large ? text.data() : nullptr) {}
+
+  void passed(const char16_t* position) {
+    if (!kept_ || position - kept_ < discardStep) return;
+    Heap::discardPages(kept_, position);
+    kept_ = position;
+  }
+
+ private:
+  const char16_t* kept_;
+};
+
+// The page, written while the document is parsed: each top-level block is dropped once written,
+// and for a large text the memory of the text already parsed is given back as the page grows,
+// so that neither the document nor the whole text is held next to the whole page.
 template <class Page>
-Page writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
-                 Page (MarkdownHTMLWriter::*write)(const ExportDocument&) const) {
+auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder) {
   bool large = text.size() >= releaseThreshold;
+  if (large) Heap::releaseFreedPages();  // the bytes read
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
-  ExportDocument document{PreviewProvider::blocks(std::move(text))};
-  if (large) Heap::releaseFreedPages();
-  return (writer.*write)(document);
+  text = parsedText(std::move(text));
+  if (large) Heap::releaseFreedPages();  // the earlier stages' texts
+  Page page(writer);
+  PassedText passed(text, large);
+  ExportMarkdownParser::parseBlocks(splittingLines(text),
+                                    [&](std::vector<ExportBlock>& blocks, std::u16string_view first) {
+                                      page.append(blocks);
+                                      passed.passed(first.data());
+                                    });
+  return std::move(page).finished();
 }
 
 }  // namespace
 
 std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
                                      const URL& folder) {
-  return writtenPage(std::move(text), style, std::move(title), folder, &MarkdownHTMLWriter::html);
+  return writtenPage<MarkdownHTMLWriter::Page>(std::move(text), style, std::move(title), folder);
 }
 
-// Each stage's input is released as soon as the next stage has its output, so the text is held
-// at most twice at any time, and not at all while the page is written.
 std::vector<ExportBlock> PreviewProvider::blocks(std::u16string text) {
-  text = normalizingLineEnds(std::move(text));
-  text = ExportMarkdownParser::strippingHTMLComments(droppingFrontMatter(text));
-  text = ExportMarkdownParser::resolvingExtensions(text);
+  text = parsedText(std::move(text));
   std::vector<std::u16string_view> lines = splittingLines(text);
-  std::vector<ExportBlock> blocks = ExportMarkdownParser::parseBlocks(lines);
-  blocks.shrink_to_fit();  // the document is kept while the page is written: no spare room
-  return blocks;
+  return ExportMarkdownParser::parseBlocks(lines);
 }
 
 QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& request) {
@@ -140,7 +175,7 @@ QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& reque
   // The page is made now and handed over, not copied, when the host asks for it; it asks once,
   // and a second request is an error rather than an empty page.
   auto finished = std::make_shared<std::optional<std::string>>(
-      writtenPage(std::move(text), style, std::move(title), folder, &MarkdownHTMLWriter::htmlUTF8));
+      writtenPage<MarkdownHTMLWriter::PageUTF8>(std::move(text), style, std::move(title), folder));
   QLPreviewReply reply(UTType::html, CGSize{900, 1100}, [finished](QLPreviewReply&) {
     if (!*finished) throw std::logic_error("the preview's page was handed over already");
     return *std::exchange(*finished, std::nullopt);
