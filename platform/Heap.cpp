@@ -20,9 +20,11 @@ void releaseFreedPages() {
 void discardPages(const void* begin, const void* end) {
   static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   // Only pages wholly inside the range: the pages at its ends may hold other data.
-  std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + pageSize - 1) / pageSize * pageSize;
-  std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / pageSize * pageSize;
-  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  const char* first = static_cast<const char*>(begin);
+  first += (pageSize - reinterpret_cast<std::uintptr_t>(first) % pageSize) % pageSize;
+  const char* last = static_cast<const char*>(end);
+  last -= reinterpret_cast<std::uintptr_t>(last) % pageSize;
+  if (first < last) ::madvise(const_cast<char*>(first), static_cast<std::size_t>(last - first), MADV_DONTNEED);
 }
 
 }  // namespace Heap

@@ -95,7 +95,7 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
 
 // Below this many code units the text stages free less than handing it back costs (the first
 // call sets up the allocator's control tables: a tenth of a small preview).
-constexpr std::size_t releaseThreshold = 256 * 1024;
+constexpr std::size_t releaseThreshold = std::size_t{256} * 1024;
 // The text the parser has passed is given back in steps of this many code units (a huge page).
 constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 20;
 
