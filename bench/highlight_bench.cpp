@@ -2,9 +2,11 @@
 // hostile inputs on which the engine's patterns backtrack (these must grow linearly).
 #include <benchmark/benchmark.h>
 
+#include "Corpus.hpp"
 #include "highlight/ExportCodeHighlighting.hpp"
 #include "highlight/IdentifierScanner.hpp"
 #include "highlight/KeywordTables.hpp"
+#include "html/CodeWriter.hpp"
 #include "tests/highlight/RealisticCode.hpp"
 
 namespace {
@@ -22,10 +24,56 @@ BENCHMARK_CAPTURE(highlightRealistic, python, "python")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(highlightRealistic, javascript, "javascript")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(highlightRealistic, css, "css")->Unit(benchmark::kMillisecond);
 
+struct CodeBlock {
+  std::u16string code;
+  std::optional<std::u16string> language;
+};
+
+// The fenced code blocks of a generated document, as the page writer gets them.
+std::vector<CodeBlock> codeBlocks(Corpus::Variant variant) {
+  std::vector<CodeBlock> blocks;
+  std::string markdown = Corpus::generate(fourMiB, variant);
+  std::optional<CodeBlock> open;
+  std::size_t start = 0;
+  while (start < markdown.size()) {
+    std::size_t end = std::min(markdown.find('\n', start), markdown.size());
+    std::u16string line = Text::fromUTF8(std::string_view(markdown).substr(start, end - start));
+    start = end + 1;
+    if (line.starts_with(u"```")) {
+      if (open) {
+        blocks.push_back(std::move(*open));
+        open.reset();
+      } else {
+        open = CodeBlock{{}, line.size() > 3 ? std::optional(line.substr(3)) : std::nullopt};
+      }
+    } else if (open) {
+      open->code += line + u"\n";
+    }
+  }
+  return blocks;
+}
+
+// The code blocks of the code-heavy and the notes-shaped documents through the code block
+// writer: the highlighter's share of a preview of those documents.
+void codeBlocksOfDocument(benchmark::State& state, Corpus::Variant variant) {
+  auto blocks = codeBlocks(variant);
+  std::size_t units = 0;
+  for (const auto& block : blocks) units += block.code.size();
+  std::u16string out;
+  for (auto _ : state) {
+    out.clear();
+    for (const auto& block : blocks) CodeWriter::append(out, block.code, block.language);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * units * sizeof(char16_t)));
+}
+BENCHMARK_CAPTURE(codeBlocksOfDocument, code, Corpus::Variant::codeHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(codeBlocksOfDocument, notes, Corpus::Variant::notes)->Unit(benchmark::kMillisecond);
+
 void keywordScanner(benchmark::State& state) {
   std::u16string code = RealisticCode::make("cpp", fourMiB);
-  const auto& words = KeywordTables::keywords(u"cpp");
-  for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::keywords(code, words));
+  const auto& keywords = KeywordTables::keywords(u"cpp");
+  for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::keywords(code, keywords));
 }
 BENCHMARK(keywordScanner)->Unit(benchmark::kMillisecond);
 
@@ -46,14 +94,18 @@ std::u16string repeated(std::u16string_view piece, std::size_t units) {
 // Each hostile input at sizes from 64 KiB to 4 MiB; time must grow linearly with the size.
 void hostile(benchmark::State& state, const char* language, std::u16string_view head, std::u16string_view piece,
              std::u16string_view tail) {
-  std::u16string code = std::u16string(head) + repeated(piece, static_cast<std::size_t>(state.range(0))) + std::u16string(tail);
+  std::u16string code = std::u16string(head) + repeated(piece, static_cast<std::size_t>(state.range(0))) +
+                        std::u16string(tail);
   std::u16string label = Text::fromUTF8(language);
   for (auto _ : state) benchmark::DoNotOptimize(ExportCodeHighlighting::lines(code, label));
   state.SetComplexityN(state.range(0));
 }
-#define HOSTILE(name, language, head, piece, tail)                                                          \
-  BENCHMARK_CAPTURE(hostile, name, language, head, piece, tail)                                             \
-      ->RangeMultiplier(4)->Range(1 << 16, 1 << 22)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond)
+#define HOSTILE(name, language, head, piece, tail)              \
+  BENCHMARK_CAPTURE(hostile, name, language, head, piece, tail) \
+      ->RangeMultiplier(4)                                      \
+      ->Range(1 << 16, 1 << 22)                                 \
+      ->Complexity(benchmark::oN)                               \
+      ->Unit(benchmark::kMillisecond)
 
 HOSTILE(unclosedBlockComments, "c", u"", u"/*", u"");
 HOSTILE(blankLinesBeforeDirective, "c", u"", u"\n", u"#x");

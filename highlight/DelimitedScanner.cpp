@@ -1,6 +1,7 @@
 #include "highlight/DelimitedScanner.hpp"
 
 #include "highlight/EngineClasses.hpp"
+#include "highlight/UnitSearch.hpp"
 
 namespace DelimitedScanner {
 
@@ -8,9 +9,9 @@ std::vector<TextRange> matches(std::u16string_view code, std::u16string_view ope
   std::vector<TextRange> result;
   std::size_t from = 0;
   while (true) {
-    std::size_t open = code.find(opener, from);
+    std::size_t open = UnitSearch::find(code, from, opener);
     if (open == std::u16string_view::npos) break;
-    std::size_t close = code.find(closer, open + opener.size());
+    std::size_t close = UnitSearch::find(code, open + opener.size(), closer);
     if (close == std::u16string_view::npos) break;
     std::size_t end = close + closer.size();
     result.push_back({open, end - open});
@@ -21,7 +22,8 @@ std::vector<TextRange> matches(std::u16string_view code, std::u16string_view ope
 
 std::vector<TextRange> toLineEnd(std::u16string_view code, std::u16string_view opener) {
   std::vector<TextRange> result;
-  for (std::size_t open = code.find(opener); open != std::u16string_view::npos; open = code.find(opener, open)) {
+  for (std::size_t open = UnitSearch::find(code, 0, opener); open != std::u16string_view::npos;
+       open = UnitSearch::find(code, open, opener)) {
     std::size_t end = open + opener.size();
     while (end < code.size() && !EngineClasses::isLineTerminator(code[end])) ++end;
     result.push_back({open, end - open});

@@ -1,29 +1,20 @@
 #include "highlight/EngineClasses.hpp"
 
-#include <array>
-
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
+
+#include <array>
 
 #include "platform/Text.hpp"
 
 namespace {
 
-constexpr std::array<bool, 128> asciiWord = [] {
-  std::array<bool, 128> table{};
-  for (char c = 'a'; c <= 'z'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
-  table['_'] = true;
-  return table;
-}();
-
 const icu::UnicodeSet& wordSet() {
   // The same set the engine builds for \w; built once and never freed, like the engine's own.
   static const icu::UnicodeSet* set = [] {
     UErrorCode status = U_ZERO_ERROR;
-    auto* result = new icu::UnicodeSet(
-        icu::UnicodeString(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]"), status);
+    auto* result = new icu::UnicodeSet(icu::UnicodeString(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]"),
+                                       status);
     result->freeze();
     return result;
   }();
@@ -35,7 +26,7 @@ const icu::UnicodeSet& wordSet() {
 namespace EngineClasses {
 
 bool isWordCharacter(char32_t c) {
-  if (c < 128) return asciiWord[c];
+  if (c < 128) return asciiWordUnits[c];
   return wordSet().contains(static_cast<UChar32>(c));
 }
 
@@ -53,7 +44,7 @@ bool isTransparent(char32_t c) {
 bool isWordBoundary(std::u16string_view text, std::size_t position) {
   // Between two ASCII characters neither is a surrogate half nor passed over.
   if (position > 0 && position < text.size() && text[position] < 128 && text[position - 1] < 128)
-    return asciiWord[text[position]] != asciiWord[text[position - 1]];
+    return asciiWordUnits[text[position]] != asciiWordUnits[text[position - 1]];
   bool currentIsWord = false;
   if (position < text.size()) {
     char32_t c = Text::scalarAt(text, position).value;
@@ -72,11 +63,7 @@ bool isWordBoundary(std::u16string_view text, std::size_t position) {
   return currentIsWord != previousIsWord;
 }
 
-bool isLineTerminator(char16_t c) {
-  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-std::size_t skipSpaces(std::u16string_view text, std::size_t position) {
+std::size_t skipSpacesFrom(std::u16string_view text, std::size_t position) {
   while (position < text.size()) {
     if (text[position] < 128) {
       if (!isSpace(text[position])) break;
@@ -88,15 +75,6 @@ std::size_t skipSpaces(std::u16string_view text, std::size_t position) {
     position += scalar.length;
   }
   return position;
-}
-
-std::size_t LineStarts::next(std::size_t from) const {
-  if (from == 0) return 0;
-  for (std::size_t i = from; i < text_.size(); ++i) {
-    char16_t before = text_[i - 1];
-    if (isLineTerminator(before) && !(before == u'\r' && text_[i] == u'\n')) return i;
-  }
-  return text_.size();
 }
 
 }  // namespace EngineClasses

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "highlight/EngineClasses.hpp"
+#include "highlight/UnitSearch.hpp"
 #include "platform/Text.hpp"
 
 namespace {
 
-bool isASCIIWord(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
+using EngineClasses::isASCIIWord;
 
 // Inside a run of ASCII word characters there is no word boundary, and a pattern that ends
 // in a boundary or a lookahead for a non-word character cannot end inside one: only whole
@@ -38,14 +37,11 @@ bool endsAtBoundary(std::u16string_view code, std::size_t end) {
 
 namespace IdentifierScanner {
 
-std::vector<TextRange> keywords(std::u16string_view code, const std::vector<std::u16string>& words) {
+std::vector<TextRange> keywords(std::u16string_view code, const KeywordSet& words) {
   std::vector<TextRange> result;
   forEachRun(code, [&](std::size_t start, std::size_t end) {
-    auto run = code.substr(start, end - start);
-    auto found = std::lower_bound(words.begin(), words.end(), run,
-                                  [](const std::u16string& word, std::u16string_view key) { return word < key; });
-    if (found == words.end() || *found != run) return;
-    if (endsAtBoundary(code, end)) result.push_back({start, end - start});
+    if (words.contains(code.substr(start, end - start)) && endsAtBoundary(code, end))
+      result.push_back({start, end - start});
   });
   return result;
 }
@@ -71,7 +67,8 @@ std::vector<TextRange> typeNames(std::u16string_view code) {
 
 std::vector<TextRange> annotations(std::u16string_view code) {
   std::vector<TextRange> result;
-  for (std::size_t at = code.find(u'@'); at != std::u16string_view::npos; at = code.find(u'@', at + 1)) {
+  for (std::size_t at = UnitSearch::find(code, 0, u'@'); at != std::u16string_view::npos;
+       at = UnitSearch::find(code, at + 1, u'@')) {
     if (at + 1 == code.size() || !isASCIIWord(code[at + 1]) || (code[at + 1] >= u'0' && code[at + 1] <= u'9')) continue;
     if (at > 0 && EngineClasses::isWordCharacter(Text::scalarBefore(code, at).value)) continue;
     std::size_t end = at + 2;

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "highlight/KeywordSet.hpp"
 #include "platform/Regex.hpp"
 
 namespace IdentifierScanner {
 
-// `words`: sorted ascending, each a non-empty run of ASCII letters and underscores.
-std::vector<TextRange> keywords(std::u16string_view code, const std::vector<std::u16string>& words);
+std::vector<TextRange> keywords(std::u16string_view code, const KeywordSet& words);
 std::vector<TextRange> functionNames(std::u16string_view code);
 std::vector<TextRange> typeNames(std::u16string_view code);
 std::vector<TextRange> annotations(std::u16string_view code);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "highlight/EngineClasses.hpp"
+#include "highlight/UnitSearch.hpp"
 #include "platform/Text.hpp"
 
 using EngineClasses::skipSpaces;
@@ -100,16 +101,25 @@ class SelectorEnd {
 namespace LineStartScanner {
 
 std::vector<TextRange> directives(std::u16string_view code) {
+  // Only a line start from which white space leads to a "#" can match, so the search goes from
+  // one "#" to the next and looks back over the white space before it for the first line start.
   std::vector<TextRange> result;
-  SpaceEnd spaces(code);
-  forEachLineStart(code, [&](std::size_t lineStart) {
-    std::size_t hash = spaces.from(lineStart);
-    if (hash + 1 >= code.size() || code[hash] != u'#' || !isIdentifierStart(code[hash + 1])) return none;
+  std::size_t from = 0;
+  while (true) {
+    std::size_t hash = UnitSearch::find(code, from, u'#');
+    if (hash == std::u16string_view::npos) break;
+    from = hash + 1;
+    if (hash + 1 >= code.size() || !isIdentifierStart(code[hash + 1])) continue;
+    std::size_t spaceStart = hash;
+    while (spaceStart > 0 && EngineClasses::isSpace(code[spaceStart - 1])) --spaceStart;
+    std::size_t lineStart = std::max(spaceStart, result.empty() ? 0 : result.back().end());
+    while (lineStart < hash && !EngineClasses::isLineStart(code, lineStart)) ++lineStart;
+    if (!EngineClasses::isLineStart(code, lineStart)) continue;
     std::size_t end = hash + 2;
     while (end < code.size() && isIdentifier(code[end])) ++end;
     result.push_back({lineStart, end - lineStart});
-    return end;
-  });
+    from = end;
+  }
   return result;
 }
 
@@ -117,7 +127,7 @@ std::vector<TextRange> cssSelectors(std::u16string_view code) {
   std::vector<TextRange> result;
   SpaceEnd spaces(code);
   SelectorEnd selectorEnd(code);
-  std::size_t braceAt = none;     // the last brace looked back from
+  std::size_t braceAt = none;      // the last brace looked back from
   std::size_t beforeBrace = none;  // the last position before it that is not a line feed
   forEachLineStart(code, [&](std::size_t lineStart) {
     std::size_t first = spaces.from(lineStart);
@@ -142,9 +152,12 @@ std::vector<TextRange> cssSelectors(std::u16string_view code) {
       end = selectorEnd.from(first + Text::scalarAt(code, first).length);
       if (end == none) return none;
       // "@" cannot start the group, but the space before it can.
-      if (c != u'@') groupStart = first;
-      else if (first > lineStart && code[first - 1] != u'\n') groupStart = first - 1;
-      else return none;
+      if (c != u'@')
+        groupStart = first;
+      else if (first > lineStart && code[first - 1] != u'\n')
+        groupStart = first - 1;
+      else
+        return none;
     } else {
       return none;
     }

@@ -1,5 +1,7 @@
 #include "highlight/StringScanner.hpp"
 
+#include "highlight/UnitSearch.hpp"
+
 namespace {
 
 constexpr std::size_t none = TextRange::notFound;
@@ -12,12 +14,10 @@ class CloserSearch {
   std::size_t find(std::u16string_view code, std::size_t from, char16_t quote) {
     bool& failed = failed_[slot(quote)];
     if (failed) return none;
-    for (std::size_t j = from; j < code.size(); ++j) {
-      if (code[j] == u'\\') {
-        ++j;  // the escaped unit (a surrogate's second half can never be a quote)
-      } else if (code[j] == quote) {
-        return j;
-      }
+    for (std::size_t j = UnitSearch::findAny<2>(code, from, {u'\\', quote}); j != none;
+         j = UnitSearch::findAny<2>(code, j + 2, {u'\\', quote})) {
+      // A backslash takes the unit after it (a surrogate's second half can never be a quote).
+      if (code[j] == quote) return j;
     }
     failed = true;
     return none;
@@ -49,7 +49,14 @@ class TripleSearch {
 
 bool isPrefixLetter(char16_t c) {
   switch (c) {
-    case u'r': case u'u': case u'b': case u'f': case u'R': case u'U': case u'B': case u'F': return true;
+    case u'r':
+    case u'u':
+    case u'b':
+    case u'f':
+    case u'R':
+    case u'U':
+    case u'B':
+    case u'F': return true;
     default: return false;
   }
 }
@@ -65,17 +72,12 @@ namespace StringScanner {
 std::vector<TextRange> quotedStrings(std::u16string_view code) {
   std::vector<TextRange> result;
   CloserSearch closers;
-  std::size_t i = 0;
-  while (i < code.size()) {
-    char16_t c = code[i];
-    if (c == u'"' || c == u'\'' || c == u'`') {
-      if (std::size_t close = closers.find(code, i + 1, c); close != none) {
-        result.push_back({i, close + 1 - i});
-        i = close + 1;
-        continue;
-      }
+  for (std::size_t i = UnitSearch::findAny<3>(code, 0, {u'"', u'\'', u'`'}); i != none;
+       i = UnitSearch::findAny<3>(code, i + 1, {u'"', u'\'', u'`'})) {
+    if (std::size_t close = closers.find(code, i + 1, code[i]); close != none) {
+      result.push_back({i, close + 1 - i});
+      i = close;
     }
-    ++i;
   }
   return result;
 }

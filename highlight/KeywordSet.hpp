@@ -1,0 +1,39 @@
+// A language's keywords for the keyword scanner, which asks about every word of the code: a
+// membership test costs a hash of three code units and, mostly, one comparison.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KeywordSet {
+ public:
+  // `words`: sorted ascending, each a non-empty run of ASCII letters and underscores.
+  explicit KeywordSet(std::vector<std::u16string> words);
+
+  bool contains(std::u16string_view word) const {
+    if (word.empty() || word.size() > maxLength_) return false;
+    for (std::size_t slot = hash(word);; slot = (slot + 1) % slotCount) {
+      std::int16_t index = slots_[slot];
+      if (index < 0) return false;
+      if (words_[static_cast<std::size_t>(index)] == word) return true;
+    }
+  }
+
+  // Sorted ascending.
+  const std::vector<std::u16string>& words() const { return words_; }
+
+ private:
+  // A power of two, well above the longest list, so that probe chains stay short.
+  static constexpr std::size_t slotCount = 512;
+
+  static std::size_t hash(std::u16string_view word) {
+    return (word.size() * 61 + word.front() * 31 + word[word.size() / 2] * 7 + word.back()) % slotCount;
+  }
+
+  std::vector<std::u16string> words_;
+  std::array<std::int16_t, slotCount> slots_{};
+  std::size_t maxLength_ = 0;
+};
