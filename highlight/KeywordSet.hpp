@@ -30,7 +30,8 @@ class KeywordSet {
   static constexpr std::size_t slotCount = 512;
 
   static std::size_t hash(std::u16string_view word) {
-    return (word.size() * 61 + word.front() * 31 + word[word.size() / 2] * 7 + word.back()) % slotCount;
+    auto unit = [&](std::size_t at) { return static_cast<std::size_t>(word[at]); };
+    return (word.size() * 61 + unit(0) * 31 + unit(word.size() / 2) * 7 + unit(word.size() - 1)) % slotCount;
   }
 
   std::vector<std::u16string> words_;
