@@ -16,6 +16,11 @@ namespace {
 
 bool isC0ControlOrSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 bool isTabOrNewline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+// An ASCII byte that neither percent-encoding nor escaping changes.
+bool isPlainInHref(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte > 0x20 && byte < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
 bool isASCIILetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Hands each byte to `put`, controls, spaces and DEL as their percent-encoding.
@@ -153,6 +158,10 @@ bool isBlockedLink(std::string_view target) {
 }
 
 void appendHref(std::u16string& out, std::string_view target) {
+  if (std::all_of(target.begin(), target.end(), isPlainInHref)) {
+    out.append(target.begin(), target.end());  // most targets: nothing to encode or escape
+    return;
+  }
   bool isASCII = std::all_of(target.begin(), target.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (isASCII) {
     // The code units of ASCII text are its bytes: the target goes straight into the page.

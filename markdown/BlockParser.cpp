@@ -167,7 +167,8 @@ std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, Block
 
 std::vector<bool> fencedCodeLines(std::u16string_view text) {
   // A fence needs three backticks or tildes somewhere: without them no line is fenced.
-  if (text.find(u"```") == std::u16string_view::npos && text.find(u"~~~") == std::u16string_view::npos)
+  if (UnitSearch::findLiteral<u'`'>(text, u"```") == text.size() &&
+      UnitSearch::findLiteral<u'~'>(text, u"~~~") == text.size())
     return std::vector<bool>(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1, false);
   std::vector<std::u16string_view> lines;
   for (std::size_t start = 0;;) {

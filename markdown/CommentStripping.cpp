@@ -2,21 +2,23 @@
 
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/MarkdownCodeFenceSyntax.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExportMarkdownParser {
 namespace {
 
 constexpr auto npos = std::u16string_view::npos;
+using UnitSearch::findLiteral;
 
 // Removes what "<!--[\s\S]*?-->" matches, without the engine: once an opening has no closing
 // after it, no later opening has one either, so the scan stops there and stays linear.
 void appendRemovingComments(std::u16string& out, std::u16string_view text) {
   std::size_t from = 0;
   while (true) {
-    const std::size_t open = text.find(u"<!--", from);
-    if (open == npos) break;
-    const std::size_t close = text.find(u"-->", open + 4);
-    if (close == npos) break;
+    const std::size_t open = findLiteral<u'<'>(text, u"<!--", from);
+    if (open == text.size()) break;
+    const std::size_t close = findLiteral<u'-'>(text, u"-->", open + 4);
+    if (close == text.size()) break;
     out.append(text.substr(from, open - from));
     from = close + 3;
   }
@@ -26,7 +28,7 @@ void appendRemovingComments(std::u16string& out, std::u16string_view text) {
 }  // namespace
 
 std::u16string strippingHTMLComments(std::u16string_view text) {
-  if (text.find(u"<!--") == npos) return std::u16string(text);
+  if (findLiteral<u'<'>(text, u"<!--") == text.size()) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   // Comments stay in the lines that the block parser reads as fenced code, at any depth.
@@ -48,8 +50,7 @@ std::u16string strippingHTMLComments(std::u16string_view text) {
 
   std::size_t start = 0;
   for (std::size_t index = 0;; ++index) {
-    const std::size_t newline = text.find(u'\n', start);
-    const std::size_t end = newline == npos ? text.size() : newline;
+    const std::size_t end = UnitSearch::find<u'\n'>(text, start);
     std::u16string_view line = text.substr(start, end - start);
     if (fenced[index]) {
       flushPending();
@@ -59,8 +60,8 @@ std::u16string strippingHTMLComments(std::u16string_view text) {
       if (pendingStart == npos) pendingStart = start;
       pendingEnd = end;
     }
-    if (newline == npos) break;
-    start = newline + 1;
+    if (end == text.size()) break;
+    start = end + 1;
   }
   flushPending();
   return out;

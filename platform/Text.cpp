@@ -12,33 +12,63 @@ namespace Text {
 
 namespace {
 
-bool isASCII(std::string_view bytes) {
-  for (unsigned char c : bytes)
-    if (c >= 0x80) return false;
-  return true;
+constexpr std::size_t byteBlock = 8;
+
+bool isASCIIBlock(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return (word & 0x8080808080808080) == 0;
 }
 
-std::u16string asciiToUTF16(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
-  return out;
+// Eight ASCII bytes as their eight code units.
+void widenASCIIBlock(const char* bytes, char16_t* units) {
+  using Bytes = std::uint8_t __attribute__((vector_size(byteBlock)));
+  Bytes block;
+  std::memcpy(&block, bytes, sizeof block);
+  auto widened = __builtin_convertvector(block, UnitSearch::Block);
+  std::memcpy(units, &widened, sizeof widened);
 }
 
-std::optional<std::u16string> decodeUTF8(std::string_view bytes, bool repair) {
-  if (isASCII(bytes)) return asciiToUTF16(bytes);
+bool isASCIIByte(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+
+// Decodes a stretch without ASCII bytes into `out`, returning the units written. An ASCII byte
+// ends every ill-formed sequence and begins no sequence of its own, so decoding the stretches
+// between ASCII bytes one by one repairs or refuses exactly what decoding the whole text would.
+std::optional<std::size_t> decodeStretch(std::string_view bytes, char16_t* out, std::size_t room, bool repair) {
   // ICU takes int32 lengths; the previewed text is capped far below that.
-  std::u16string out(bytes.size(), u'\0');
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
   if (repair) {
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, bytes.data(),
-                         static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
+    u_strFromUTF8WithSub(out, static_cast<int32_t>(room), &length, bytes.data(), static_cast<int32_t>(bytes.size()),
+                         0xFFFD, nullptr, &status);
   } else {
-    u_strFromUTF8(out.data(), static_cast<int32_t>(out.size()), &length, bytes.data(),
-                  static_cast<int32_t>(bytes.size()), &status);
+    u_strFromUTF8(out, static_cast<int32_t>(room), &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
   }
   if (U_FAILURE(status)) return std::nullopt;
-  out.resize(static_cast<std::size_t>(length));
+  return static_cast<std::size_t>(length);
+}
+
+// ASCII eight bytes at a time, the stretches between ASCII bytes by ICU; never more units than bytes.
+std::optional<std::u16string> decodeUTF8(std::string_view bytes, bool repair) {
+  std::u16string out(bytes.size(), u'\0');
+  std::size_t i = 0, o = 0;
+  while (i < bytes.size()) {
+    if (i + byteBlock <= bytes.size() && isASCIIBlock(bytes.data() + i)) {
+      widenASCIIBlock(bytes.data() + i, out.data() + o);
+      i += byteBlock;
+      o += byteBlock;
+    } else if (isASCIIByte(bytes[i])) {
+      out[o++] = static_cast<unsigned char>(bytes[i++]);
+    } else {
+      std::size_t end = i;
+      while (end < bytes.size() && !isASCIIByte(bytes[end])) ++end;
+      auto written = decodeStretch(bytes.substr(i, end - i), out.data() + o, out.size() - o, repair);
+      if (!written) return std::nullopt;
+      o += *written;
+      i = end;
+    }
+  }
+  out.resize(o);
   return out;
 }
 
@@ -271,7 +301,7 @@ std::u16string replacingOccurrences(std::u16string_view text, std::u16string_vie
 
 std::u16string decimal(std::int64_t value) {
   std::string digits = std::to_string(value);
-  return asciiToUTF16(digits);
+  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace Text

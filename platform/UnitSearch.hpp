@@ -53,6 +53,15 @@ std::size_t find(std::u16string_view text, std::size_t from = 0) {
   return text.size();
 }
 
+// The first position at or after `from` where `literal`, which begins with `first`, stands, or the
+// text's size.
+template <char16_t first>
+std::size_t findLiteral(std::u16string_view text, std::u16string_view literal, std::size_t from = 0) {
+  for (std::size_t at = from; (at = find<first>(text, at)) < text.size(); ++at)
+    if (text.substr(at, literal.size()) == literal) return at;
+  return text.size();
+}
+
 // Whether the text holds one of `units`.
 template <char16_t... units>
 bool contains(std::u16string_view text) {

@@ -12,14 +12,15 @@
 #include "platform/Heap.hpp"
 #include "platform/PreviewAdditions.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 #include "preview/QuickLookPreviewSettings.hpp"
 
 namespace {
 
-// "\r\n" first, then every remaining "\r", become "\n", in one pass.
+// "\r\n" first, then every remaining "\r", become "\n", in one pass from the first "\r".
 std::u16string normalizingLineEnds(std::u16string text) {
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t out = UnitSearch::find<u'\r'>(text);
+  for (std::size_t i = out; i < text.size(); ++i) {
     char16_t c = text[i];
     if (c == u'\r') {
       if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
@@ -41,12 +42,8 @@ std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find(u'\n', start);
-    if (end == std::u16string_view::npos) break;
+  for (std::size_t end; (end = UnitSearch::find<u'\n'>(text, start)) < text.size(); start = end + 1)
     lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
   lines.push_back(text.substr(start));
   return lines;
 }
@@ -103,7 +100,8 @@ constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 20;
 // would only copy the text.
 std::u16string strippedText(std::u16string text) {
   std::u16string_view body = droppingFrontMatter(text);
-  if (body.find(u"<!--") != std::u16string_view::npos) return ExportMarkdownParser::strippingHTMLComments(body);
+  if (UnitSearch::findLiteral<u'<'>(body, u"<!--") != body.size())
+    return ExportMarkdownParser::strippingHTMLComments(body);
   text.erase(0, text.size() - body.size());
   return text;
 }

@@ -16,7 +16,9 @@ TEST(TextDecoding, StrictRefusesIllFormedAndDropsByteOrderMark) {
 }
 
 TEST(TextDecoding, RepairReplacesEachMaximalSubpart) {
-  EXPECT_EQ(Text::decodeUTF8Repairing("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Text::decodeUTF8Repairing("a\xFF"
+                                      "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Text::decodeUTF8Repairing("a\xE2\x82"), u"a\uFFFD");
   EXPECT_EQ(Text::decodeUTF8Repairing(std::string_view("x\0y", 3)), std::u16string(u"x\0y", 3));
 }
@@ -27,11 +29,38 @@ TEST(TextDecoding, RoundTripsAndRepairsLoneSurrogates) {
   EXPECT_EQ(Text::toUTF8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// The decoder takes ASCII in blocks and hands ICU only the stretches between ASCII bytes: well-
+// and ill-formed sequences at every offset around a block's edges must decode, or be refused, as
+// ICU decodes the whole text.
+TEST(TextDecoding, MatchesICUAtEveryOffset) {
+  const std::string insertions[] = {"\xC3\xA9",         "\xE4\xB8\xAD",        "\xF0\x9F\x98\x80", "\xFF",
+                                    "\xE2\x82",         "\xED\xA0\x80",        "\xC0\xAF",         "\x80\x80",
+                                    "\xF4\x90\x80\x80", "\xC3\xA9\xE2\x82\xC3"};
+  for (const auto& insertion : insertions) {
+    for (std::size_t at = 0; at <= 19; ++at) {
+      std::string text(19, 'a');
+      text.insert(at, insertion);
+      std::u16string expected(text.size(), u'\0');
+      int32_t length = 0;
+      UErrorCode status = U_ZERO_ERROR;
+      u_strFromUTF8WithSub(expected.data(), static_cast<int32_t>(expected.size()), &length, text.data(),
+                           static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+      ASSERT_TRUE(U_SUCCESS(status));
+      expected.resize(static_cast<std::size_t>(length));
+      EXPECT_EQ(Text::decodeUTF8Repairing(text), expected) << at;
+      status = U_ZERO_ERROR;
+      u_strFromUTF8(expected.data(), static_cast<int32_t>(expected.size()), &length, text.data(),
+                    static_cast<int32_t>(text.size()), &status);
+      EXPECT_EQ(Text::decodeUTF8Strict(text).has_value(), U_SUCCESS(status)) << at;
+    }
+  }
+}
+
 // The encoder takes ASCII in blocks: every kind of unit at every offset around a block's edges
 // must come out as ICU's own conversion (lone surrogates as U+FFFD) does.
 TEST(TextEncoding, MatchesICUAtEveryOffset) {
-  const std::u16string insertions[] = {u"é", u"中", u"\U0001F600", std::u16string(1, char16_t(0xD800)),
-                                       std::u16string(1, char16_t(0xDC00)), u"\x7F"};
+  const std::u16string insertions[] = {
+      u"é", u"中", u"\U0001F600", std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDC00)), u"\x7F"};
   for (const auto& insertion : insertions) {
     for (std::size_t at = 0; at <= 19; ++at) {
       std::u16string text(19, u'a');
@@ -102,7 +131,7 @@ TEST(Graphemes, BoundariesWithAndWithoutFastPath) {
       {u"\U0001F600a", {0, 2, 3}},
       {u"\U0001F1E9\U0001F1EA\U0001F1EB", {0, 4, 6}},  // flag pairs
       {u"\U0001F469\u200D\U0001F4BB!", {0, 5, 6}},     // a joined emoji sequence
-      {u"\u0915\u094D\u0937", {0, 3}},  // a conjunct stays one character
+      {u"\u0915\u094D\u0937", {0, 3}},                 // a conjunct stays one character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Graphemes::boundaries(c.text), c.boundaries);
