@@ -28,6 +28,15 @@ void Decoding(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The page's UTF-16 text encoded as the UTF-8 the program writes.
+void Encoding(benchmark::State& state) {
+  std::u16string text = Text::decodeUTF8Repairing(Corpus::generate(static_cast<std::size_t>(state.range(0))));
+  std::u16string page = PreviewProvider::page(text, MarkdownHTMLStyle::fallback(), u"bench",
+                                              URL::fileURL("/nonexistent/", true));
+  for (auto _ : state) benchmark::DoNotOptimize(Text::toUTF8(page));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
 }  // namespace
 
 // The small documents most previews are of; their whole-process time, start-up included, is
@@ -39,3 +48,4 @@ BENCHMARK(Notes)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(CodeHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableHeavy)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Decoding)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Encoding)->Arg(4 << 20)->Unit(benchmark::kMillisecond);

@@ -88,10 +88,7 @@ std::u16string fromUTF8(std::string_view bytes) { return decodeUTF8Repairing(byt
 
 namespace {
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// Text is mostly ASCII: both passes below take eight units at a time while all of them are.
+// Text is mostly ASCII: the encoder takes eight units at a time while all of them are.
 constexpr std::size_t asciiBlock = UnitSearch::blockSize;
 using UnitSearch::isASCIIBlock;
 
@@ -102,68 +99,58 @@ void narrowASCIIBlock(const char16_t* units, char* bytes) {
   std::memcpy(bytes, &narrowed, asciiBlock);
 }
 
-// The exact UTF-8 length, so the output is sized once (a lone surrogate becomes U+FFFD, 3 bytes).
-std::size_t utf8Length(std::u16string_view text) {
-  std::size_t length = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (i + asciiBlock <= text.size() && isASCIIBlock(text.data() + i)) {
-      length += asciiBlock;
-      i += asciiBlock;
-      continue;
-    }
-    char16_t u = text[i++];
-    if (u < 0x80) {
-      length += 1;
-    } else if (u < 0x800) {
-      length += 2;
-    } else if (isHighSurrogate(u) && i < text.size() && isLowSurrogate(text[i])) {
-      length += 4;
-      ++i;
-    } else {
-      length += 3;
-    }
+// Appends one scalar's bytes (a lone surrogate as U+FFFD) and returns how many.
+std::size_t putScalar(char32_t c, char* p) {
+  if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+  if (c < 0x800) {
+    p[0] = static_cast<char>(0xC0 | (c >> 6));
+    p[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
   }
-  return length;
+  if (c < 0x10000) {
+    p[0] = static_cast<char>(0xE0 | (c >> 12));
+    p[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    p[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  p[0] = static_cast<char>(0xF0 | (c >> 18));
+  p[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  p[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  p[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
 }
 
 }  // namespace
 
+// Encoded into a small buffer on the stack and appended from there in one pass: no length pass,
+// and the output is never filled with zeros first.
 void appendUTF8(std::string& out, std::u16string_view text) {
-  std::size_t start = out.size();
-  out.resize(start + utf8Length(text));
-  char* p = out.data() + start;
-  auto put = [&p](unsigned value) { *p++ = static_cast<char>(value); };
+  constexpr std::size_t bufferSize = 4096;
+  constexpr std::size_t mostPerStep = asciiBlock;  // an ASCII block, or one scalar's 4 bytes
+  char buffer[bufferSize];
+  std::size_t used = 0;
   for (std::size_t i = 0; i < text.size();) {
+    if (used > bufferSize - mostPerStep) {
+      out.append(buffer, used);
+      used = 0;
+    }
     if (i + asciiBlock <= text.size() && isASCIIBlock(text.data() + i)) {
-      narrowASCIIBlock(text.data() + i, p);
-      p += asciiBlock;
+      narrowASCIIBlock(text.data() + i, buffer + used);
+      used += asciiBlock;
       i += asciiBlock;
       continue;
     }
     char16_t u = text[i];
     if (u < 0x80) {
-      put(u);
+      buffer[used++] = static_cast<char>(u);
       ++i;
       continue;
     }
     Scalar s = scalarAt(text, i);
-    char32_t c = s.value;
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-    if (c < 0x800) {
-      put(0xC0 | (c >> 6));
-      put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      put(0xE0 | (c >> 12));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    } else {
-      put(0xF0 | (c >> 18));
-      put(0x80 | ((c >> 12) & 0x3F));
-      put(0x80 | ((c >> 6) & 0x3F));
-      put(0x80 | (c & 0x3F));
-    }
+    used += putScalar(s.value, buffer + used);
     i += s.length;
   }
+  out.append(buffer, used);
 }
 
 std::string toUTF8(std::u16string_view text) {
