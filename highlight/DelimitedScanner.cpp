@@ -1,7 +1,7 @@
 #include "highlight/DelimitedScanner.hpp"
 
 #include "highlight/EngineClasses.hpp"
-#include "highlight/UnitSearch.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace DelimitedScanner {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "highlight/EngineClasses.hpp"
-#include "highlight/UnitSearch.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace {
 

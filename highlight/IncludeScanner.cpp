@@ -1,6 +1,6 @@
 #include "highlight/IncludeScanner.hpp"
 
-#include "highlight/UnitSearch.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace IncludeScanner {
 

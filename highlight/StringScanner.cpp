@@ -1,6 +1,6 @@
 #include "highlight/StringScanner.hpp"
 
-#include "highlight/UnitSearch.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // units they look for; a step compares eight units at once (SSE2 on x86-64, NEON on ARM).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,6 +67,35 @@ std::size_t findLiteral(std::u16string_view text, std::u16string_view literal, s
 template <char16_t... units>
 bool contains(std::u16string_view text) {
   return find<units...>(text) != text.size();
+}
+
+// The first position at or after `from` whose unit is one of `units`, chosen at run time, or npos
+// (the scanners' convention: they step from one match to the next).
+template <std::size_t count>
+std::size_t findAny(std::u16string_view text, std::size_t from, const std::array<char16_t, count>& units) {
+  std::size_t i = from;
+  for (; i + blockSize <= text.size(); i += blockSize) {
+    Block block = load(text.data() + i);
+    Block hits = reinterpret_cast<Block>(block == splat(units[0]));
+    for (std::size_t k = 1; k < count; ++k) hits |= reinterpret_cast<Block>(block == splat(units[k]));
+    if (any(hits)) return i + first(hits);
+  }
+  for (; i < text.size(); ++i)
+    for (char16_t unit : units)
+      if (text[i] == unit) return i;
+  return std::u16string_view::npos;
+}
+
+inline std::size_t find(std::u16string_view text, std::size_t from, char16_t unit) {
+  return findAny<1>(text, from, {unit});
+}
+
+// The first occurrence of `needle` (not empty) at or after `from`, or npos.
+inline std::size_t find(std::u16string_view text, std::size_t from, std::u16string_view needle) {
+  for (std::size_t at = find(text, from, needle.front()); at != std::u16string_view::npos;
+       at = find(text, at + 1, needle.front()))
+    if (text.substr(at, needle.size()) == needle) return at;
+  return std::u16string_view::npos;
 }
 
 }  // namespace UnitSearch
