@@ -73,7 +73,8 @@ BENCHMARK_CAPTURE(codeBlocksOfDocument, notes, Corpus::Variant::notes)->Unit(ben
 void keywordScanner(benchmark::State& state) {
   std::u16string code = RealisticCode::make("cpp", fourMiB);
   const auto& keywords = KeywordTables::keywords(u"cpp");
-  for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::keywords(code, keywords));
+  auto runs = IdentifierScanner::wordRuns(code);
+  for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::keywords(code, runs, keywords));
 }
 BENCHMARK(keywordScanner)->Unit(benchmark::kMillisecond);
 

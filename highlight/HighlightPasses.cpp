@@ -17,12 +17,17 @@ using Kind = HighlightPass::Kind;
 using Excluding = HighlightPass::Excluding;
 
 template <std::vector<TextRange> (*scan)(std::u16string_view)>
-std::vector<TextRange> anyLanguage(std::u16string_view code, std::u16string_view /*language*/) {
-  return scan(code);
+std::vector<TextRange> anyLanguage(const ScannedCode& scanned) {
+  return scan(scanned.code());
 }
 
-std::vector<TextRange> keywords(std::u16string_view code, std::u16string_view language) {
-  return IdentifierScanner::keywords(code, KeywordTables::keywords(language));
+template <std::vector<TextRange> (*scan)(std::u16string_view, const std::vector<TextRange>&)>
+std::vector<TextRange> wordRunsOf(const ScannedCode& scanned) {
+  return scan(scanned.code(), scanned.wordRuns());
+}
+
+std::vector<TextRange> keywords(const ScannedCode& scanned) {
+  return IdentifierScanner::keywords(scanned.code(), scanned.wordRuns(), KeywordTables::keywords(scanned.language()));
 }
 
 std::vector<TextRange> blockComments(std::u16string_view code) { return DelimitedScanner::matches(code, u"/*", u"*/"); }
@@ -61,8 +66,8 @@ constexpr HighlightPass passes[] = {
     {Kind::comment,    Patterns::blockComment,  dotAll, 0, xs,   slashCommented, &anyLanguage<blockComments>},
     {Kind::keyword,    keywordPattern,          0,      0, xsc,  every,          &keywords},
     {Kind::number,     Patterns::number,        0,      0, xsc,  every,          &anyLanguage<NumberScanner::numbers>},
-    {Kind::type,       Patterns::type,          0,      0, xsc,  every,          &anyLanguage<IdentifierScanner::typeNames>},
-    {Kind::function,   Patterns::function,      0,      0, xsc,  every,          &anyLanguage<IdentifierScanner::functionNames>},
+    {Kind::type,       Patterns::type,          0,      0, xsc,  every,          &wordRunsOf<IdentifierScanner::typeNames>},
+    {Kind::function,   Patterns::function,      0,      0, xsc,  every,          &wordRunsOf<IdentifierScanner::functionNames>},
     {Kind::keyword,    Patterns::directive,     0,      0, xc,   every,          &anyLanguage<LineStartScanner::directives>},
     {Kind::string,     Patterns::include,       0,      0, xc,   cFamily,        &anyLanguage<IncludeScanner::matches>},
     {Kind::annotation, Patterns::annotation,    0,      0, xsc,  every,          &anyLanguage<IdentifierScanner::annotations>},
@@ -78,9 +83,9 @@ std::u16string HighlightPass::patternFor(std::u16string_view language) const {
   return pattern == languageKeywords ? KeywordTables::pattern(language) : std::u16string(pattern);
 }
 
-std::vector<TextRange> HighlightPass::matches(std::u16string_view code, std::u16string_view language) const {
-  if (scanner) return scanner(code, language);
-  return PatternMatches::find(patternFor(language), options, code, group);
+std::vector<TextRange> HighlightPass::matches(const ScannedCode& code) const {
+  if (scanner) return scanner(code);
+  return PatternMatches::find(patternFor(code.language()), options, code.code(), group);
 }
 
 namespace HighlightPasses {

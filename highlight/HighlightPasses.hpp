@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "highlight/ScannedCode.hpp"
 #include "highlight/VelkDarkSyntaxHighlighter.hpp"
 
 // The languages (normalized names) a pass runs for: the named ones, or all but the named ones.
@@ -29,7 +30,7 @@ struct HighlightPass {
   // tokens; a token pass's match that overlaps its shield is dropped.
   enum class Excluding { nothing, strings, comments, stringsAndComments };
   using Kind = VelkDarkSyntaxHighlighter::Kind;
-  using Scanner = std::vector<TextRange> (*)(std::u16string_view code, std::u16string_view language);
+  using Scanner = std::vector<TextRange> (*)(const ScannedCode& code);
 
   Kind kind;
   // `languageKeywords` stands for the keyword pattern of the language being highlighted.
@@ -47,7 +48,10 @@ struct HighlightPass {
   // The pattern the engine runs for `language`.
   std::u16string patternFor(std::u16string_view language) const;
   // The scanner's matches, or the engine's within its budget.
-  std::vector<TextRange> matches(std::u16string_view code, std::u16string_view language) const;
+  std::vector<TextRange> matches(const ScannedCode& code) const;
+  std::vector<TextRange> matches(std::u16string_view code, std::u16string_view language) const {
+    return matches(ScannedCode(code, language));
+  }
 };
 
 namespace HighlightPasses {

@@ -10,11 +10,16 @@ namespace {
 
 using EngineClasses::isASCIIWord;
 
-// Inside a run of ASCII word characters there is no word boundary, and a pattern that ends
-// in a boundary or a lookahead for a non-word character cannot end inside one: only whole
-// runs can match. Visits each run [start, end) that begins at a boundary.
-template <typename Visit>
-void forEachRun(std::u16string_view code, const Visit& visit) {
+bool endsAtBoundary(std::u16string_view code, std::size_t end) {
+  return end == code.size() || code[end] < 128 || EngineClasses::isWordBoundary(code, end);
+}
+
+}  // namespace
+
+namespace IdentifierScanner {
+
+std::vector<TextRange> wordRuns(std::u16string_view code) {
+  std::vector<TextRange> runs;
   const std::size_t n = code.size();
   std::size_t i = 0;
   while (i < n) {
@@ -25,43 +30,33 @@ void forEachRun(std::u16string_view code, const Visit& visit) {
     std::size_t start = i;
     while (i < n && isASCIIWord(code[i])) ++i;
     if (start > 0 && code[start - 1] >= 128 && !EngineClasses::isWordBoundary(code, start)) continue;
-    visit(start, i);
+    runs.push_back({start, i - start});
   }
+  return runs;
 }
 
-bool endsAtBoundary(std::u16string_view code, std::size_t end) {
-  return end == code.size() || code[end] < 128 || EngineClasses::isWordBoundary(code, end);
-}
-
-}  // namespace
-
-namespace IdentifierScanner {
-
-std::vector<TextRange> keywords(std::u16string_view code, const KeywordSet& words) {
+std::vector<TextRange> keywords(std::u16string_view code, const std::vector<TextRange>& runs, const KeywordSet& words) {
   std::vector<TextRange> result;
-  forEachRun(code, [&](std::size_t start, std::size_t end) {
-    if (words.contains(code.substr(start, end - start)) && endsAtBoundary(code, end))
-      result.push_back({start, end - start});
-  });
+  for (const auto& run : runs)
+    if (words.contains(code.substr(run.location, run.length)) && endsAtBoundary(code, run.end())) result.push_back(run);
   return result;
 }
 
-std::vector<TextRange> functionNames(std::u16string_view code) {
+std::vector<TextRange> functionNames(std::u16string_view code, const std::vector<TextRange>& runs) {
   std::vector<TextRange> result;
-  forEachRun(code, [&](std::size_t start, std::size_t end) {
-    if (code[start] >= u'0' && code[start] <= u'9') return;
-    std::size_t next = EngineClasses::skipSpaces(code, end);
-    if (next < code.size() && code[next] == u'(') result.push_back({start, end - start});
-  });
+  for (const auto& run : runs) {
+    if (code[run.location] >= u'0' && code[run.location] <= u'9') continue;
+    std::size_t next = EngineClasses::skipSpaces(code, run.end());
+    if (next < code.size() && code[next] == u'(') result.push_back(run);
+  }
   return result;
 }
 
-std::vector<TextRange> typeNames(std::u16string_view code) {
+std::vector<TextRange> typeNames(std::u16string_view code, const std::vector<TextRange>& runs) {
   std::vector<TextRange> result;
-  forEachRun(code, [&](std::size_t start, std::size_t end) {
-    if (code[start] < u'A' || code[start] > u'Z') return;
-    if (endsAtBoundary(code, end)) result.push_back({start, end - start});
-  });
+  for (const auto& run : runs)
+    if (code[run.location] >= u'A' && code[run.location] <= u'Z' && endsAtBoundary(code, run.end()))
+      result.push_back(run);
   return result;
 }
 

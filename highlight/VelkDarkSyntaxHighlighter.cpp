@@ -12,28 +12,26 @@ namespace {
 
 using Excluding = HighlightPass::Excluding;
 
-std::vector<TextRange> scannedOrBounded(const HighlightPass& pass, std::u16string_view code,
-                                        std::u16string_view language) {
-  return pass.matches(code, language);
+std::vector<TextRange> scannedOrBounded(const HighlightPass& pass, const ScannedCode& code) {
+  return pass.matches(code);
 }
 
 // The matches of the passes that exclude `excluding` and run for the language, in table order.
-std::vector<TextRange> shieldRanges(Excluding excluding, std::u16string_view code, std::u16string_view language,
+std::vector<TextRange> shieldRanges(Excluding excluding, const ScannedCode& code,
                                     VelkDarkSyntaxHighlighter::PassMatches matches) {
   std::vector<TextRange> ranges;
   for (const auto& pass : HighlightPasses::all()) {
-    if (pass.excluding != excluding || !pass.languages.contains(language)) continue;
-    auto found = matches(pass, code, language);
+    if (pass.excluding != excluding || !pass.languages.contains(code.language())) continue;
+    auto found = matches(pass, code);
     ranges.insert(ranges.end(), found.begin(), found.end());
   }
   return ranges;
 }
 
 // Comment candidates that do not collide with a string, in location order.
-std::vector<TextRange> commentRanges(std::u16string_view code, std::u16string_view language,
-                                     const std::vector<TextRange>& strings,
+std::vector<TextRange> commentRanges(const ScannedCode& code, const std::vector<TextRange>& strings,
                                      VelkDarkSyntaxHighlighter::PassMatches matches) {
-  auto candidates = shieldRanges(Excluding::strings, code, language, matches);
+  auto candidates = shieldRanges(Excluding::strings, code, matches);
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
   std::erase_if(candidates, [&](const TextRange& r) { return VelkDarkSyntaxHighlighter::collides(r, strings); });
@@ -90,8 +88,9 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   plan.utf16Length = static_cast<std::int64_t>(code.size());
   const std::u16string name = normalize(language);
 
-  const auto strings = shieldRanges(Excluding::nothing, code, name, matches);
-  const auto comments = commentRanges(code, name, strings, matches);
+  const ScannedCode scanned(code, name);
+  const auto strings = shieldRanges(Excluding::nothing, scanned, matches);
+  const auto comments = commentRanges(scanned, strings, matches);
   const auto excludingComments = merged(comments);
   std::vector<TextRange> shielded = strings;
   shielded.insert(shielded.end(), comments.begin(), comments.end());
@@ -102,7 +101,7 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
     if (pass.excluding == Excluding::nothing || pass.excluding == Excluding::strings) continue;
     if (!pass.languages.contains(name)) continue;
     const auto& excluding = pass.excluding == Excluding::comments ? excludingComments : excludingAll;
-    for (const auto& range : matches(pass, code, name))
+    for (const auto& range : matches(pass, scanned))
       if (!collides(range, excluding)) spans.push_back({range, pass.kind});
   }
   for (const auto& range : strings) spans.push_back({range, Kind::string});

@@ -10,6 +10,7 @@
 #include "platform/Regex.hpp"
 
 struct HighlightPass;
+class ScannedCode;
 
 struct VelkDarkSyntaxHighlighter {
   struct HighlightPlan {
@@ -27,8 +28,7 @@ struct VelkDarkSyntaxHighlighter {
 
   // How a pass finds its matches: its scanner or the bounded engine when planning, the
   // unbounded engine when tests check the scanners against it.
-  using PassMatches = std::vector<TextRange> (*)(const HighlightPass& pass, std::u16string_view code,
-                                                 std::u16string_view language);
+  using PassMatches = std::vector<TextRange> (*)(const HighlightPass& pass, const ScannedCode& code);
 
   static HighlightPlan makePlan(std::u16string_view code, const std::optional<std::u16string>& language);
   static HighlightPlan makePlan(std::u16string_view code, const std::optional<std::u16string>& language,

@@ -11,9 +11,9 @@ namespace {
 
 using Highlighter = VelkDarkSyntaxHighlighter;
 
-std::vector<TextRange> unbounded(const HighlightPass& pass, std::u16string_view code, std::u16string_view language) {
+std::vector<TextRange> unbounded(const HighlightPass& pass, const ScannedCode& code) {
   std::vector<TextRange> ranges;
-  for (const auto& match : Regex(pass.patternFor(language), pass.options).allMatches(code))
+  for (const auto& match : Regex(pass.patternFor(code.language()), pass.options).allMatches(code.code()))
     if (match.groups[pass.group].found()) ranges.push_back(match.groups[pass.group]);
   return ranges;
 }
