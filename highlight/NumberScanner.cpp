@@ -4,14 +4,13 @@
 
 #include "highlight/EngineClasses.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace {
 
 constexpr std::size_t none = std::u16string_view::npos;
 
-bool isHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool isHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 bool isBinaryDigit(char16_t c) { return c == u'0' || c == u'1'; }
 
@@ -59,6 +58,21 @@ std::size_t decimalEnd(std::u16string_view code, std::size_t start) {
   return EngineClasses::isWordBoundary(code, whole) ? whole : none;
 }
 
+// The first position from `from` on that holds an ASCII digit or a unit outside ASCII (where
+// a digit of another script may start), or the code's size; most of the code is passed over
+// eight units at a time.
+std::size_t nextDigitCandidate(std::u16string_view code, std::size_t from) {
+  using namespace UnitSearch;
+  std::size_t i = from;
+  for (; i + blockSize <= code.size(); i += blockSize) {
+    Block block = load(code.data() + i);
+    auto hits = reinterpret_cast<Block>(((block - splat(u'0')) < splat(10)) | (block > splat(0x7F)));
+    if (any(hits)) return i + first(hits);
+  }
+  while (i < code.size() && code[i] < 128 && (code[i] < u'0' || code[i] > u'9')) ++i;
+  return i;
+}
+
 // The end of the number that starts at `start` (a digit at a boundary), or none.
 std::size_t numberEnd(std::u16string_view code, std::size_t start) {
   if (std::size_t end = prefixedEnd(code, start, u'x', isHexDigit); end != none) return end;
@@ -67,7 +81,8 @@ std::size_t numberEnd(std::u16string_view code, std::size_t start) {
 }
 
 // The units in the pattern's order: the first that follows the number is taken.
-constexpr std::u16string_view cssUnits[] = {u"%", u"px", u"rem", u"em", u"vh", u"vw", u"vmin", u"vmax", u"s", u"ms", u"deg"};
+constexpr std::u16string_view cssUnits[] = {u"%",    u"px",   u"rem", u"em", u"vh", u"vw",
+                                            u"vmin", u"vmax", u"s",   u"ms", u"deg"};
 
 // Whether the code point before `i` is neither a word character nor "-".
 bool mayStartCSSNumber(std::u16string_view code, std::size_t i) {
@@ -82,7 +97,7 @@ namespace NumberScanner {
 
 std::vector<TextRange> cssNumbers(std::u16string_view code) {
   std::vector<TextRange> result;
-  for (std::size_t i = 0; i < code.size();) {
+  for (std::size_t i = nextDigitCandidate(code, 0); i < code.size(); i = nextDigitCandidate(code, i)) {
     std::size_t length = digitAt(code, i);
     if (length == 0 || !mayStartCSSNumber(code, i)) {
       i += length == 0 ? 1 : length;
@@ -103,7 +118,7 @@ std::vector<TextRange> cssNumbers(std::u16string_view code) {
 
 std::vector<TextRange> numbers(std::u16string_view code) {
   std::vector<TextRange> result;
-  for (std::size_t i = 0; i < code.size();) {
+  for (std::size_t i = nextDigitCandidate(code, 0); i < code.size(); i = nextDigitCandidate(code, i)) {
     std::size_t length = digitAt(code, i);
     if (length == 0) {
       ++i;
