@@ -28,13 +28,34 @@ std::vector<TextRange> shieldRanges(Excluding excluding, const ScannedCode& code
   return ranges;
 }
 
+// Whether ranges, asked about in location order, collide with a merged list. The list's ranges
+// that end before one range's start end before every later one's too, so one walk over the
+// list answers all questions; a range out of order starts the walk again.
+class CollisionWalk {
+ public:
+  explicit CollisionWalk(const std::vector<TextRange>& merged) : merged_(merged) {}
+
+  bool collides(TextRange range) {
+    if (range.location < last_) next_ = 0;
+    last_ = range.location;
+    while (next_ < merged_.size() && merged_[next_].end() <= range.location) ++next_;
+    return range.length != 0 && next_ < merged_.size() && merged_[next_].location < range.end();
+  }
+
+ private:
+  const std::vector<TextRange>& merged_;
+  std::size_t next_ = 0;
+  std::size_t last_ = 0;
+};
+
 // Comment candidates that do not collide with a string, in location order.
 std::vector<TextRange> commentRanges(const ScannedCode& code, const std::vector<TextRange>& strings,
                                      VelkDarkSyntaxHighlighter::PassMatches matches) {
   auto candidates = shieldRanges(Excluding::strings, code, matches);
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
-  std::erase_if(candidates, [&](const TextRange& r) { return VelkDarkSyntaxHighlighter::collides(r, strings); });
+  CollisionWalk walk(strings);
+  std::erase_if(candidates, [&](const TextRange& r) { return walk.collides(r); });
   return candidates;
 }
 
@@ -100,9 +121,9 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   for (const auto& pass : HighlightPasses::all()) {
     if (pass.excluding == Excluding::nothing || pass.excluding == Excluding::strings) continue;
     if (!pass.languages.contains(name)) continue;
-    const auto& excluding = pass.excluding == Excluding::comments ? excludingComments : excludingAll;
+    CollisionWalk walk(pass.excluding == Excluding::comments ? excludingComments : excludingAll);
     for (const auto& range : matches(pass, scanned))
-      if (!collides(range, excluding)) spans.push_back({range, pass.kind});
+      if (!walk.collides(range)) spans.push_back({range, pass.kind});
   }
   for (const auto& range : strings) spans.push_back({range, Kind::string});
   for (const auto& range : comments) spans.push_back({range, Kind::comment});
