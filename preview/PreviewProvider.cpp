@@ -51,7 +51,10 @@ std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
 }  // namespace
 
 std::u16string PreviewProvider::readText(const URL& url) {
-  return decodedText(FileSystem::readUpTo(url.path(), maximumFileBytes));
+  std::string bytes = FileSystem::readUpTo(url.path(), maximumFileBytes);
+  std::u16string text = decodedText(bytes);
+  Heap::discardHugePages(bytes.data(), bytes.data() + bytes.size());
+  return text;
 }
 
 std::u16string PreviewProvider::decodedText(std::string_view bytes) {
@@ -90,9 +93,6 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   return writer;
 }
 
-// Below this many code units the text stages free less than handing it back costs (the first
-// call sets up the allocator's control tables: a tenth of a small preview).
-constexpr std::size_t releaseThreshold = std::size_t{256} * 1024;
 // The text the parser has passed is given back in steps of this many code units (a huge page).
 constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 20;
 
@@ -110,36 +110,37 @@ std::u16string strippedText(std::u16string text) {
 // its output, so the text is held at most twice at any time.
 std::u16string parsedText(std::u16string text) {
   text = strippedText(normalizingLineEnds(std::move(text)));
-  return ExportMarkdownParser::resolvingExtensions(text);
+  std::u16string resolved = ExportMarkdownParser::resolvingExtensions(text);
+  Heap::discardHugePages(text.data(), text.data() + text.size());
+  return resolved;
 }
 
-// Gives back the memory of the text that the parser has passed, a huge page at a time.
+// Gives back the memory of the text that the parser has passed, in steps of a huge page. That
+// memory is not touched again before the text is freed, after the page is finished.
 class PassedText {
  public:
-  PassedText(std::u16string_view text, bool large) : kept_(large ? text.data() : nullptr) {}
+  explicit PassedText(std::u16string_view text) : begin_(text.data()), discarded_(begin_) {}
 
   void passed(const char16_t* position) {
-    if (!kept_ || position - kept_ < discardStep) return;
-    Heap::discardPages(kept_, position);
-    kept_ = position;
+    if (position - discarded_ < discardStep) return;
+    Heap::discardPages(begin_, position);
+    discarded_ = position;
   }
 
  private:
-  const char16_t* kept_;
+  const char16_t* begin_;
+  const char16_t* discarded_;
 };
 
 // The page, written while the document is parsed: each top-level block is dropped once written,
-// and for a large text the memory of the text already parsed is given back as the page grows,
-// so that neither the document nor the whole text is held next to the whole page.
+// and the memory of the text already parsed is given back as the page grows, so that neither the
+// document nor the whole text is held next to the whole page.
 template <class Page>
 auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder) {
-  bool large = text.size() >= releaseThreshold;
-  if (large) Heap::releaseFreedPages();  // the bytes read
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   text = parsedText(std::move(text));
-  if (large) Heap::releaseFreedPages();  // the earlier stages' texts
   Page page(writer);
-  PassedText passed(text, large);
+  PassedText passed(text);
   ExportMarkdownParser::parseBlocks(splittingLines(text),
                                     [&](std::vector<ExportBlock>& blocks, std::u16string_view first) {
                                       page.append(blocks);
