@@ -1,11 +1,11 @@
 #include "html/ElementMerging.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "html/StyleElements.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ElementMerging {
 namespace {
@@ -33,18 +33,10 @@ std::pair<Tag, std::size_t> tagAt(std::u16string_view page, std::size_t at) {
   return {0, 0};
 }
 
-// The next '<' from `from` on, four code units at a time: this search is most of the merge's work.
+// The next '<' from `from` on, or npos: this search is most of the merge's work.
 std::size_t nextTagStart(std::u16string_view page, std::size_t from) {
-  constexpr std::uint64_t ones = 0x0001'0001'0001'0001;
-  constexpr std::uint64_t highs = ones << 15;
-  constexpr std::uint64_t opens = ones * u'<';
-  for (; from + 4 <= page.size(); from += 4) {
-    std::uint64_t units = 0;
-    std::memcpy(&units, page.data() + from, sizeof units);
-    std::uint64_t other = units ^ opens;  // a zero unit where a '<' was
-    if (((other - ones) & ~other & highs) != 0) break;
-  }
-  return page.find(u'<', from);
+  std::size_t at = UnitSearch::find<u'<'>(page, from);
+  return at == page.size() ? std::u16string_view::npos : at;
 }
 
 // One pass per element over a run of tags with no text between them. Each search resumes after

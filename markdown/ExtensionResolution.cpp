@@ -139,7 +139,7 @@ struct Resolution {
 
   std::optional<std::u16string_view> firstCaption(std::u16string_view line) {
     figure.setText(line, document);
-    for (std::size_t at = 0; (at = line.find(u'<', at)) != std::u16string_view::npos; ++at)
+    for (std::size_t at = 0; (at = UnitSearch::find<u'<'>(line, at)) < line.size(); ++at)
       if (ExtensionResolutionMatching::mayMatchLiteral(line, at, u"<figcaption>") && figure.matchesAt(at))
         return figure.match().group(1);
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace ExtensionResolutionMatching {
 namespace {
@@ -93,7 +94,8 @@ void Pattern::found(const Groups& groups) {
 
 TextRange Pattern::range(int group) const {
   if (lastFromShortcut_)
-    return group >= 0 && static_cast<std::size_t>(group) < shortcutGroups_.size() ? shortcutGroups_[group] : TextRange{};
+    return group >= 0 && static_cast<std::size_t>(group) < shortcutGroups_.size() ? shortcutGroups_[group]
+                                                                                  : TextRange{};
   if (!matcher_) return {};  // nothing searched by the engine yet
   UErrorCode status = U_ZERO_ERROR;
   int64_t start = matcher_->start64(group, status);
@@ -142,7 +144,7 @@ bool EnclosedPattern::closerFollows(std::size_t start) {
 // The closer begins with "<", which nothing else folds into, so only a "<" can begin one.
 Answer EnclosedPattern::closerAt(std::size_t from, std::size_t end, std::size_t& at) const {
   at = unknown;
-  for (std::size_t k = from; (k = text_.find(u'<', k)) < end; ++k) {
+  for (std::size_t k = from; (k = UnitSearch::find<u'<'>(text_, k)) < end; ++k) {
     Answer answer = literalAt(text_, k, closerText_, end);
     if (answer == Answer::yes) at = k;
     if (answer != Answer::no) return answer;
@@ -157,7 +159,8 @@ bool EnclosedPattern::matchesAt(std::size_t start) {
   if (opens == Answer::engine || closerByEngine_) return pattern_.matchesAt(start, end);
   // The lazy middle runs to the first closer, which cannot begin inside the opener.
   std::size_t inside = start + opener_.size();
-  pattern_.found({TextRange{start, closerAt_ + closerText_.size() - start}, TextRange{inside, closerAt_ - inside}, TextRange{}});
+  pattern_.found(
+      {TextRange{start, closerAt_ + closerText_.size() - start}, TextRange{inside, closerAt_ - inside}, TextRange{}});
   return true;
 }
 

@@ -127,7 +127,7 @@ bool rewriting(std::u16string_view text, std::u16string& out, Next next, Replace
 template <class Pattern>
 TextRange nextMatch(Pattern&& pattern, std::u16string_view text, std::size_t from, std::size_t limit,
                     bool (*mayStart)(std::u16string_view, std::size_t)) {
-  for (std::size_t at = from; (at = text.find(u'<', at)) < limit; ++at)
+  for (std::size_t at = from; (at = UnitSearch::find<u'<'>(text, at)) < limit; ++at)
     if (mayStart(text, at) && pattern.matchesAt(at)) return pattern.match().range();
   return {};
 }
@@ -161,7 +161,7 @@ std::u16string quotedValue(std::u16string_view name, std::u16string_view tag, bo
 
 void appendDecodingEntities(std::u16string& out, std::u16string_view text) {
   std::size_t copied = 0;
-  for (std::size_t at = text.find(u'&'); at != npos; at = text.find(u'&', at + 1)) {
+  for (std::size_t at = 0; (at = UnitSearch::find<u'&'>(text, at)) < text.size(); ++at) {
     for (auto [entity, character] : entities) {
       if (text.substr(at, entity.size()) != entity) continue;
       out.append(text.substr(copied, at - copied));
@@ -185,13 +185,13 @@ void HTMLConversion::append(std::u16string& out, std::u16string_view line) {
   }
   std::size_t start = 0;
   for (std::size_t index = 0;; ++index) {
-    std::size_t tick = line.find(u'`', start);
-    auto segment = line.substr(start, tick == npos ? npos : tick - start);
+    std::size_t tick = UnitSearch::find<u'`'>(line, start);
+    auto segment = line.substr(start, tick - start);
     if (index % 2 == 0)
       appendSegment(out, segment);
     else
       out.append(segment);
-    if (tick == npos) break;
+    if (tick == line.size()) break;
     out.push_back(u'`');
     start = tick + 1;
   }

@@ -122,7 +122,7 @@ std::vector<std::u16string> cellsOf(std::u16string_view t) {
 std::optional<std::vector<MarkdownTableAlignment>> delimiterAlignments(std::u16string_view t) {
   std::vector<MarkdownTableAlignment> result;
   for (std::size_t start = 0;;) {
-    const std::size_t pipe = std::min(t.find(u'|', start), t.size());
+    const std::size_t pipe = UnitSearch::find<u'|'>(t, start);
     auto a = alignment(t.substr(start, pipe - start));
     if (!a) return std::nullopt;
     result.push_back(*a);
