@@ -78,6 +78,14 @@ void keywordScanner(benchmark::State& state) {
 }
 BENCHMARK(keywordScanner)->Unit(benchmark::kMillisecond);
 
+// The word runs that the keyword, type and function scanners read.
+void wordRuns(benchmark::State& state) {
+  std::u16string code = RealisticCode::make("cpp", fourMiB);
+  for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::wordRuns(code));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * code.size() * sizeof(char16_t)));
+}
+BENCHMARK(wordRuns)->Unit(benchmark::kMillisecond);
+
 // The same matches through the engine, for comparison.
 void keywordPattern(benchmark::State& state) {
   std::u16string code = RealisticCode::make("cpp", fourMiB);

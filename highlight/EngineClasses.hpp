@@ -35,11 +35,13 @@ inline constexpr std::array<bool, 128> asciiWordUnits = [] {
 inline bool isASCIIWord(char16_t c) { return c < 128 && asciiWordUnits[c]; }
 
 std::size_t skipSpacesFrom(std::u16string_view text, std::size_t position);
-// The first position from `position` on that is not in \s. Most calls find a printable ASCII
-// character there at once, without a call.
+// The first position from `position` on that is not in \s. ASCII white space is passed over
+// here; only a unit outside ASCII needs the call.
 inline std::size_t skipSpaces(std::u16string_view text, std::size_t position) {
-  if (position < text.size() && text[position] > u' ' && text[position] < 128) return position;
-  return skipSpacesFrom(text, position);
+  while (position < text.size() && (text[position] == u' ' || (text[position] >= u'\t' && text[position] <= u'\r')))
+    ++position;
+  if (position < text.size() && text[position] >= 128) return skipSpacesFrom(text, position);
+  return position;
 }
 
 // Whether a search for a pattern that begins with multi-line ^ tries a match at `position`
