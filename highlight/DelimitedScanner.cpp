@@ -24,8 +24,8 @@ std::vector<TextRange> toLineEnd(std::u16string_view code, std::u16string_view o
   std::vector<TextRange> result;
   for (std::size_t open = UnitSearch::find(code, 0, opener); open != std::u16string_view::npos;
        open = UnitSearch::find(code, open, opener)) {
-    std::size_t end = open + opener.size();
-    while (end < code.size() && !EngineClasses::isLineTerminator(code[end])) ++end;
+    std::size_t end = UnitSearch::find<u'\n', u'\v', u'\f', u'\r', u'\u0085', u'\u2028', u'\u2029'>(
+        code, open + opener.size());
     result.push_back({open, end - open});
     open = end;
   }
