@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
 
+#include "html/MarkdownHTMLWriter.hpp"
 #include "platform/Text.hpp"
 #include "preview/PreviewProvider.hpp"
 #include "preview/QuickLookPreviewSettings.hpp"
@@ -63,8 +64,14 @@ TEST(PreviewReading, ShortInvalidFilesAndUnreadableFiles) {
   EXPECT_EQ(readText(folder.write("one.md", "\xFF")), u"");
   EXPECT_EQ(readText(folder.write("two.md", "\xC3\x28")), u"");
   // A fault among the last three bytes costs those bytes; one further in is repaired.
-  EXPECT_EQ(readText(folder.write("five.md", "ab\xFF" "cd")), u"ab");
-  EXPECT_EQ(readText(folder.write("seven.md", "ab\xFF" "cdef")), u"ab\uFFFDcdef");
+  EXPECT_EQ(readText(folder.write("five.md",
+                                  "ab\xFF"
+                                  "cd")),
+            u"ab");
+  EXPECT_EQ(readText(folder.write("seven.md",
+                                  "ab\xFF"
+                                  "cdef")),
+            u"ab\uFFFDcdef");
   EXPECT_THROW(readText(folder / "missing.md"), std::system_error);
   EXPECT_THROW(readText(folder.path()), std::system_error);
 }
@@ -87,10 +94,11 @@ TEST(PreviewReply, TitlesAndEmptyDocument) {
 TEST(PreviewReply, ThePageIsThePipelinesPageInUTF8AndIsHandedOverOnce) {
   TemporaryFolder folder;
   folder.write("a.png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(300, '\x01'));
-  std::string path = folder.write("doc.md",
-                                  "# Ünïcode 中文 \xF0\x9F\x98\x80\n\nFirst *é* paragraph.\n\n![one](a.png)\n\n"
-                                  "- **bold** \xE2\x82\xAC\n- `code`\n\n| a | b |\n|---|---|\n| é | \xF0\x9F\x98\x80 |\n\n"
-                                  "```js\nconst x = \"\xE2\x82\xAC\";\n```\n\n> quote\n\n![two](a.png)\n");
+  std::string path = folder.write(
+      "doc.md",
+      "# Ünïcode 中文 \xF0\x9F\x98\x80\n\nFirst *é* paragraph.\n\n![one](a.png)\n\n"
+      "- **bold** \xE2\x82\xAC\n- `code`\n\n| a | b |\n|---|---|\n| é | \xF0\x9F\x98\x80 |\n\n"
+      "```js\nconst x = \"\xE2\x82\xAC\";\n```\n\n> quote\n\n![two](a.png)\n");
   PreviewProvider provider;
   QLPreviewReply reply = provider.providePreview({URL::fileURL(path)});
   std::string page = reply.data();
@@ -110,6 +118,32 @@ TEST(PreviewPipeline, MixedLineEndsGiveTheSameLines) {
             PreviewProvider::page(u"a\nb\nc\nd", style, u"t", folder));
   EXPECT_EQ(PreviewProvider::page(u"a\r\rb", style, u"t", folder),
             PreviewProvider::page(u"a\n\nb", style, u"t", folder));
+}
+
+// A large document is written while it is parsed, each block dropped once written, and the text
+// the parser has passed is given back meanwhile: its page must be the page of the whole document
+// written at once, in both encodings. Repeated headings carry anchors across the whole page.
+TEST(PreviewPipeline, ALargeDocumentWrittenAsItIsParsedGivesThePageOfTheWholeDocument) {
+  std::string chunk =
+      "# Title é\n\nA *paragraph* with `code`, a [link](other.md#x) and 中文.\n\n- item\n- [ ] task\n"
+      "  - nested\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n\n```c\nint main() { return 0; }\n```\n\n"
+      "> quote **bold**\n\nTerm\n: definition\n\n<b>html</b> text\n\n";
+  std::string bytes;
+  while (bytes.size() < 3 * (std::size_t{1} << 20)) bytes += chunk;
+  TemporaryFolder folder;
+  std::string path = folder.write("big.md", bytes);
+  URL base = URL::fileURL(folder.path() + "/", true);
+  MarkdownHTMLStyle style = PreviewProvider::chosenStyle();
+  MarkdownHTMLWriter writer;
+  writer.style = style;
+  writer.title = u"big";
+  writer.baseURL = base;
+  writer.embedsLocalImages = true;
+  writer.allowedImageRootURL = base;
+  std::u16string whole = writer.html(ExportDocument{PreviewProvider::blocks(readText(path))});
+
+  EXPECT_EQ(PreviewProvider::page(readText(path), style, u"big", base), whole);
+  EXPECT_EQ(previewData(path), Text::toUTF8(whole));
 }
 
 class PreviewSettingsChoice : public ::testing::Test {
@@ -166,8 +200,7 @@ TEST(PreviewConcurrency, ParallelRequestsGiveTheSamePagesAsSequentialOnes) {
   for (const auto& path : paths) sequential.push_back(previewData(path));
   std::vector<std::string> parallel(paths.size());
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < paths.size(); ++i)
-    threads.emplace_back([&, i] { parallel[i] = previewData(paths[i]); });
+  for (std::size_t i = 0; i < paths.size(); ++i) threads.emplace_back([&, i] { parallel[i] = previewData(paths[i]); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(parallel, sequential);
 }
