@@ -38,6 +38,17 @@ std::u16string_view droppingFrontMatter(std::u16string_view text) {
   return text.substr(std::min(frontMatter->range.end(), text.size()));
 }
 
+// Whether the bytes end with the lead byte of a multi-byte character and fewer continuation bytes
+// than it announces.
+bool endsInsideCharacter(std::string_view bytes) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
+    auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if (byte < 0x80) return false;
+    if (byte >= 0xC0) return (byte >= 0xF0 ? 4u : byte >= 0xE0 ? 3u : 2u) > back;
+  }
+  return false;
+}
+
 std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
@@ -58,7 +69,11 @@ std::u16string PreviewProvider::readText(const URL& url) {
 }
 
 std::u16string PreviewProvider::decodedText(std::string_view bytes) {
-  if (auto text = Text::decodeUTF8Strict(bytes)) return std::move(*text);
+  // A text cut inside a character cannot decode whole: that try would only fill and drop a
+  // buffer of the text's size.
+  if (!endsInsideCharacter(bytes)) {
+    if (auto text = Text::decodeUTF8Strict(bytes)) return std::move(*text);
+  }
   // The cap may have cut a multi-byte character.
   std::string_view shortened = bytes.substr(0, bytes.size() - std::min<std::size_t>(3, bytes.size()));
   if (auto text = Text::decodeUTF8Strict(shortened)) return std::move(*text);
@@ -93,8 +108,8 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   return writer;
 }
 
-// The text the parser has passed is given back in steps of this many code units (a huge page).
-constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 20;
+// The text the parser has passed is given back in steps of this many code units (256 KiB).
+constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 17;
 
 // Front matter and comments dropped. Comments open with "<!--": without one, stripping them
 // would only copy the text.

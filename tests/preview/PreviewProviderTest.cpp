@@ -42,6 +42,7 @@ TEST(PreviewReading, CutCharacterVariants) {
     std::size_t expectedLength;
   };
   const Case cases[] = {
+      {"aa", 4, u"aa\U0001F600", cap - 2},  // whole: nothing is dropped
       {"aa", 3, u"aa", cap - 3},
       {"aa", 2, u"a", cap - 3},
       {"aa", 1, u"", cap - 3},
