@@ -198,6 +198,7 @@ TEST(PreviewConcurrency, ParallelRequestsGiveTheSamePagesAsSequentialOnes) {
     paths.push_back(folder.write("doc" + std::to_string(i) + ".md", text));
   }
   std::vector<std::string> sequential;
+  sequential.reserve(paths.size());
   for (const auto& path : paths) sequential.push_back(previewData(path));
   std::vector<std::string> parallel(paths.size());
   std::vector<std::thread> threads;
