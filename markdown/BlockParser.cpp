@@ -169,7 +169,7 @@ std::vector<bool> fencedCodeLines(std::u16string_view text) {
   // A fence needs three backticks or tildes somewhere: without them no line is fenced.
   if (UnitSearch::findLiteral<u'`'>(text, u"```") == text.size() &&
       UnitSearch::findLiteral<u'~'>(text, u"~~~") == text.size())
-    return std::vector<bool>(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1, false);
+    return std::vector<bool>(UnitSearch::count<u'\n'>(text) + 1, false);
   std::vector<std::u16string_view> lines;
   for (std::size_t start = 0;;) {
     std::size_t end = UnitSearch::find<u'\n'>(text, start);

@@ -217,7 +217,9 @@ std::u16string_view trimEnd(std::u16string_view text) {
 }
 }  // namespace
 
-std::u16string_view trimmed(std::u16string_view text) { return trimEnd<isWhitespace>(trimStart<isWhitespace>(text)); }
+std::u16string_view detail::trimmed(std::u16string_view text) {
+  return trimEnd<isWhitespace>(trimStart<isWhitespace>(text));
+}
 std::u16string_view trimmedWithNewlines(std::u16string_view text) {
   return trimEnd<isWhitespaceOrNewline>(trimStart<isWhitespaceOrNewline>(text));
 }

@@ -35,7 +35,17 @@ bool isWhitespace(char32_t c);
 // The above plus U+000A...U+000D, U+0085, U+2028, U+2029.
 bool isWhitespaceOrNewline(char32_t c);
 
+namespace detail {
 std::u16string_view trimmed(std::u16string_view text);
+constexpr bool isKeptASCII(char16_t unit) { return unit < 0x80 && unit != u' ' && unit != u'\t'; }
+}  // namespace detail
+
+// Most texts it is called on begin and end with ASCII other than white space: nothing to trim,
+// answered without a call.
+inline std::u16string_view trimmed(std::u16string_view text) {
+  if (!text.empty() && detail::isKeptASCII(text.front()) && detail::isKeptASCII(text.back())) return text;
+  return detail::trimmed(text);
+}
 std::u16string_view trimmedWithNewlines(std::u16string_view text);
 std::u16string_view trimmedStart(std::u16string_view text);
 std::u16string_view trimmedEnd(std::u16string_view text);

@@ -63,6 +63,22 @@ std::size_t findLiteral(std::u16string_view text, std::u16string_view literal, s
   return text.size();
 }
 
+// How many of the text's units are `unit`: each lane counts its own hits, emptied into the total
+// before it can overflow.
+template <char16_t unit>
+std::size_t count(std::u16string_view text) {
+  constexpr std::size_t blocksPerFlush = 0xFFFF;
+  std::size_t total = 0, i = 0;
+  while (i + blockSize <= text.size()) {
+    Block lanes{};
+    for (std::size_t k = 0; k < blocksPerFlush && i + blockSize <= text.size(); ++k, i += blockSize)
+      lanes += reinterpret_cast<Block>(load(text.data() + i) == splat(unit)) >> 15;
+    for (std::size_t lane = 0; lane < blockSize; ++lane) total += lanes[lane];
+  }
+  for (; i < text.size(); ++i) total += text[i] == unit;
+  return total;
+}
+
 // Whether the text holds one of `units`.
 template <char16_t... units>
 bool contains(std::u16string_view text) {

@@ -51,7 +51,7 @@ bool endsInsideCharacter(std::string_view bytes) {
 
 std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+  lines.reserve(UnitSearch::count<u'\n'>(text) + 1);
   std::size_t start = 0;
   for (std::size_t end; (end = UnitSearch::find<u'\n'>(text, start)) < text.size(); start = end + 1)
     lines.push_back(text.substr(start, end - start));

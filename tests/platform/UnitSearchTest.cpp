@@ -30,6 +30,18 @@ TEST(UnitSearch, FindsTheFirstUnitOfTheSetAtEveryOffsetAndStart) {
   }
 }
 
+TEST(UnitSearch, CountsEveryUnitAtEveryOffset) {
+  for (std::size_t size = 0; size <= 27; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      std::u16string text(size, u'\u010A');
+      text[at] = u'\n';
+      if (at + 8 < size) text[at + 8] = u'\n';
+      EXPECT_EQ(UnitSearch::count<u'\n'>(text), at + 8 < size ? 2u : 1u) << size << ' ' << at;
+    }
+  }
+  EXPECT_EQ(UnitSearch::count<u'\n'>(std::u16string(600000, u'\n')), 600000u);  // past one lane's range
+}
+
 TEST(UnitSearch, ASCIIBlocks) {
   std::u16string block(UnitSearch::blockSize, u'\x7F');
   EXPECT_TRUE(UnitSearch::isASCIIBlock(block.data()));
