@@ -10,6 +10,7 @@ std::vector<AcceptedSpan> spans(std::u16string_view code, const std::optional<st
   std::stable_sort(planned.begin(), planned.end(),
                    [](const auto& a, const auto& b) { return a.range.location < b.range.location; });
   std::vector<AcceptedSpan> accepted;
+  accepted.reserve(planned.size());
   std::size_t position = 0;
   for (const auto& span : planned) {
     const auto& range = span.range;

@@ -20,6 +20,8 @@ namespace IdentifierScanner {
 
 std::vector<TextRange> wordRuns(std::u16string_view code) {
   std::vector<TextRange> runs;
+  // Code holds about one run for every six units; a short block then needs one allocation.
+  runs.reserve(std::min<std::size_t>(code.size() / 6 + 4, 1 << 12));
   const std::size_t n = code.size();
   std::size_t i = 0;
   while (i < n) {

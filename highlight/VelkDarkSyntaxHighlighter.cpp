@@ -118,6 +118,8 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   const auto excludingAll = merged(std::move(shielded));
 
   auto& spans = plan.spans;
+  // About one span for every ten units of code; a short block then needs one allocation.
+  spans.reserve(std::min<std::size_t>(code.size() / 10 + 4, 1 << 12));
   for (const auto& pass : HighlightPasses::all()) {
     if (pass.excluding == Excluding::nothing || pass.excluding == Excluding::strings) continue;
     if (!pass.languages.contains(name)) continue;

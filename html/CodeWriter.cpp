@@ -5,6 +5,7 @@
 #include "highlight/ExportCodeHighlighting.hpp"
 #include "html/HTMLEscaping.hpp"
 #include "platform/Text.hpp"
+#include "platform/UnitSearch.hpp"
 
 namespace CodeWriter {
 namespace {
@@ -30,14 +31,14 @@ std::u16string_view openingTag(Kind kind) {
 // pieces left empty get no element.
 void appendSpan(std::u16string& out, std::u16string_view text, Kind kind) {
   while (true) {
-    std::size_t feed = text.find(u'\n');
+    std::size_t feed = UnitSearch::find<u'\n'>(text);
     std::u16string_view piece = text.substr(0, feed);
     if (!piece.empty()) {
       out += openingTag(kind);
       HTMLEscaping::append(out, piece);
       out += u"</span>";
     }
-    if (feed == std::u16string_view::npos) return;
+    if (feed == text.size()) return;
     out += u'\n';
     text.remove_prefix(feed + 1);
   }
