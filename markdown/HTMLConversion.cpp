@@ -100,8 +100,9 @@ Needs needsOf(std::u16string_view text) {
       needs.entities = true;
       continue;
     }
+    // A step already needed is not asked again.
     for (unsigned k = 0; k < mayStartStep.size(); ++k)
-      if (mayStartStep[k](text, at)) needs.steps |= 1u << k;
+      if (!(needs.steps & (1u << k)) && mayStartStep[k](text, at)) needs.steps |= 1u << k;
   }
   return needs;
 }

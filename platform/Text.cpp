@@ -48,27 +48,41 @@ std::optional<std::size_t> decodeStretch(std::string_view bytes, char16_t* out, 
   return static_cast<std::size_t>(length);
 }
 
-// ASCII eight bytes at a time, the stretches between ASCII bytes by ICU; never more units than bytes.
+// ASCII eight bytes at a time through a buffer on the stack (the output is not filled with zeros
+// first), the stretches between ASCII bytes by ICU straight into the output; never more units
+// than bytes.
 std::optional<std::u16string> decodeUTF8(std::string_view bytes, bool repair) {
-  std::u16string out(bytes.size(), u'\0');
-  std::size_t i = 0, o = 0;
+  constexpr std::size_t bufferSize = 4096;
+  char16_t buffer[bufferSize];
+  std::size_t used = 0;
+  std::u16string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
   while (i < bytes.size()) {
+    if (used > bufferSize - byteBlock) {
+      out.append(buffer, used);
+      used = 0;
+    }
     if (i + byteBlock <= bytes.size() && isASCIIBlock(bytes.data() + i)) {
-      widenASCIIBlock(bytes.data() + i, out.data() + o);
+      widenASCIIBlock(bytes.data() + i, buffer + used);
       i += byteBlock;
-      o += byteBlock;
+      used += byteBlock;
     } else if (isASCIIByte(bytes[i])) {
-      out[o++] = static_cast<unsigned char>(bytes[i++]);
+      buffer[used++] = static_cast<unsigned char>(bytes[i++]);
     } else {
+      out.append(buffer, used);
+      used = 0;
       std::size_t end = i;
       while (end < bytes.size() && !isASCIIByte(bytes[end])) ++end;
-      auto written = decodeStretch(bytes.substr(i, end - i), out.data() + o, out.size() - o, repair);
+      std::size_t at = out.size();
+      out.resize(at + (end - i));
+      auto written = decodeStretch(bytes.substr(i, end - i), out.data() + at, end - i, repair);
       if (!written) return std::nullopt;
-      o += *written;
+      out.resize(at + *written);
       i = end;
     }
   }
-  out.resize(o);
+  out.append(buffer, used);
   return out;
 }
 
