@@ -6,9 +6,15 @@ namespace ExportCodeHighlighting {
 
 std::vector<AcceptedSpan> spans(std::u16string_view code, const std::optional<std::u16string>& language) {
   auto planned = VelkDarkSyntaxHighlighter::makePlan(code, language).spans;
-  // Stable, so on equal locations the pass that ran first wins.
-  std::stable_sort(planned.begin(), planned.end(),
-                   [](const auto& a, const auto& b) { return a.range.location < b.range.location; });
+  // Stable, so on equal locations the pass that ran first wins. Many blocks plan only a few
+  // spans, which an insertion sort orders without the merge sort's buffer.
+  auto byLocation = [](const auto& a, const auto& b) { return a.range.location < b.range.location; };
+  if (planned.size() <= 16) {
+    for (auto it = planned.begin(); it != planned.end(); ++it)
+      std::rotate(std::upper_bound(planned.begin(), it, *it, byLocation), it, std::next(it));
+  } else {
+    std::stable_sort(planned.begin(), planned.end(), byLocation);
+  }
   std::vector<AcceptedSpan> accepted;
   accepted.reserve(planned.size());
   std::size_t position = 0;
