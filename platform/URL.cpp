@@ -1,28 +1,50 @@
 #include "platform/URL.hpp"
 
+#include <uriparser/Uri.h>
+
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
-#include <uriparser/Uri.h>
 
 #include "platform/Text.hpp"
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
+constexpr bool isUnreserved(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
 }
 
-bool isAllowedAnywhere(unsigned char c) {
+constexpr bool isAllowedAnywhere(unsigned char c) {
   if (isUnreserved(c)) return true;
   switch (c) {
-    case ':': case '/': case '?': case '#': case '@': case '!': case '$': case '&': case '\'':
-    case '(': case ')': case '*': case '+': case ',': case ';': case '=': case '%':
-      return true;
-    default:
-      return false;
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case '%': return true;
+    default: return false;
   }
 }
+
+constexpr auto allowedAnywhere = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isAllowedAnywhere(static_cast<unsigned char>(c));
+  return table;
+}();
 
 void appendEscape(std::string& out, unsigned char c) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -48,19 +70,25 @@ std::size_t authorityEnd(std::string_view text) {
 // Percent-encodes what RFC 3986 never allows; brackets stay only in the authority (IPv6 hosts),
 // and only the first "#" starts a fragment.
 std::string encodingInvalidCharacters(std::string_view text) {
+  // Most URLs need nothing encoded: one table look-up per byte, then a copy.
+  auto allowed = [](char c) { return allowedAnywhere[static_cast<unsigned char>(c)]; };
+  if (std::all_of(text.begin(), text.end(), allowed) && std::count(text.begin(), text.end(), '#') <= 1)
+    return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t authority = authorityEnd(text);
   bool seenHash = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    bool keep = isAllowedAnywhere(c) || ((c == '[' || c == ']') && i < authority);
+    bool keep = allowedAnywhere[c] || ((c == '[' || c == ']') && i < authority);
     if (c == '#') {
       keep = !seenHash;
       seenHash = true;
     }
-    if (keep) out.push_back(static_cast<char>(c));
-    else appendEscape(out, c);
+    if (keep)
+      out.push_back(static_cast<char>(c));
+    else
+      appendEscape(out, c);
   }
   return out;
 }
@@ -186,8 +214,10 @@ std::string percentEncodedPath(std::string_view path) {
   std::string out;
   out.reserve(path.size());
   for (unsigned char c : path) {
-    if (isUnreserved(c) || c == '/') out.push_back(static_cast<char>(c));
-    else appendEscape(out, c);
+    if (isUnreserved(c) || c == '/')
+      out.push_back(static_cast<char>(c));
+    else
+      appendEscape(out, c);
   }
   return out;
 }
