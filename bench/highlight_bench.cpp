@@ -4,6 +4,7 @@
 
 #include "Corpus.hpp"
 #include "highlight/ExportCodeHighlighting.hpp"
+#include "highlight/HighlightPasses.hpp"
 #include "highlight/IdentifierScanner.hpp"
 #include "highlight/KeywordTables.hpp"
 #include "html/CodeWriter.hpp"
@@ -77,6 +78,28 @@ void keywordScanner(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(IdentifierScanner::keywords(code, runs, keywords));
 }
 BENCHMARK(keywordScanner)->Unit(benchmark::kMillisecond);
+
+// Each pass of the table alone over realistic code, named by its place in the table, its kind
+// and the code's language: C++, or CSS or Python for the passes that do not run for C++ (the
+// markup comments, which run for neither, over Python, whose code holds none).
+const bool passesRegistered = [] {
+  const auto passes = HighlightPasses::all();
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const HighlightPass* pass = &passes[i];
+    const char* language = pass->languages.contains(u"cpp")   ? "cpp"
+                           : pass->languages.contains(u"css") ? "css"
+                                                              : "python";
+    std::string name = "pass/" + std::to_string(i) + "/" + caseName(pass->kind) + "/" + language;
+    benchmark::RegisterBenchmark(name.c_str(), [pass, language](benchmark::State& state) {
+      std::u16string code = RealisticCode::make(language, fourMiB);
+      std::u16string label = Text::fromUTF8(language);
+      // A fresh block each time: the identifier passes pay for the word runs they read.
+      for (auto _ : state) benchmark::DoNotOptimize(pass->matches(ScannedCode(code, label)));
+      state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * code.size() * sizeof(char16_t)));
+    })->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // The word runs that the keyword, type and function scanners read.
 void wordRuns(benchmark::State& state) {
