@@ -122,7 +122,8 @@ TEST(PreviewPipeline, MixedLineEndsGiveTheSameLines) {
 }
 
 // A large document is written while it is parsed, each block dropped once written, and the text
-// the parser has passed is given back meanwhile: its page must be the page of the whole document
+// the parser has passed is given back meanwhile (over 4 MB in UTF-16: whole huge pages of the
+// text before extension resolution go back too). Its page must be the page of the whole document
 // written at once, in both encodings. Repeated headings carry anchors across the whole page.
 TEST(PreviewPipeline, ALargeDocumentWrittenAsItIsParsedGivesThePageOfTheWholeDocument) {
   std::string chunk =
@@ -130,7 +131,7 @@ TEST(PreviewPipeline, ALargeDocumentWrittenAsItIsParsedGivesThePageOfTheWholeDoc
       "  - nested\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n\n```c\nint main() { return 0; }\n```\n\n"
       "> quote **bold**\n\nTerm\n: definition\n\n<b>html</b> text\n\n";
   std::string bytes;
-  while (bytes.size() < 3 * (std::size_t{1} << 20)) bytes += chunk;
+  while (bytes.size() < 2 * (std::size_t{1} << 20)) bytes += chunk;
   TemporaryFolder folder;
   std::string path = folder.write("big.md", bytes);
   URL base = URL::fileURL(folder.path() + "/", true);
