@@ -171,6 +171,7 @@ std::vector<bool> fencedCodeLines(std::u16string_view text) {
       UnitSearch::findLiteral<u'~'>(text, u"~~~") == text.size())
     return std::vector<bool>(UnitSearch::count<u'\n'>(text) + 1, false);
   std::vector<std::u16string_view> lines;
+  lines.reserve(UnitSearch::count<u'\n'>(text) + 1);
   for (std::size_t start = 0;;) {
     std::size_t end = UnitSearch::find<u'\n'>(text, start);
     lines.push_back(text.substr(start, end - start));

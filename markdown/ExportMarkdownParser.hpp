@@ -37,7 +37,10 @@ std::optional<std::pair<std::u16string, std::u16string>> standaloneImage(std::u1
 // Removes HTML comments outside fenced code.
 std::u16string strippingHTMLComments(std::u16string_view text);
 
-// Turns the supported HTML and extension syntax into Markdown.
-std::u16string resolvingExtensions(std::u16string_view text);
+// Turns the supported HTML and extension syntax into Markdown. `passed`, when given, is told where
+// each line begins as the lines before it are done with, so that a caller who owns the text may
+// give their memory back while the output grows.
+std::u16string resolvingExtensions(std::u16string_view text,
+                                   const std::function<void(const char16_t*)>& passed = nullptr);
 
 }  // namespace ExportMarkdownParser

@@ -179,7 +179,7 @@ struct Resolution {
 
 }  // namespace
 
-std::u16string resolvingExtensions(std::u16string_view text) {
+std::u16string resolvingExtensions(std::u16string_view text, const std::function<void(const char16_t*)>& passed) {
   Resolution resolution;
   resolution.document = text;
   resolution.fenced = fencedCodeLines(text);
@@ -188,6 +188,9 @@ std::u16string resolvingExtensions(std::u16string_view text) {
   // serve it from memory the process already touched, as it does for the text's own size.
   resolution.output.reserve(text.size());
   for (std::size_t start = 0, index = 0;; ++index) {
+    // Nothing reads a line again once the next one is taken: conversions and matches stay within
+    // their line, and captions and terms are read back from the output.
+    if (passed) passed(text.data() + start);
     bool mayChange = false;
     std::size_t end = lineEnd(text, start, mayChange);
     resolution.add(text.substr(start, end - start), index, mayChange);

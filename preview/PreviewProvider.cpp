@@ -121,17 +121,8 @@ std::u16string strippedText(std::u16string text) {
   return text;
 }
 
-// The text the block parser reads. Each stage's input is released as soon as the next stage has
-// its output, so the text is held at most twice at any time.
-std::u16string parsedText(std::u16string text) {
-  text = strippedText(normalizingLineEnds(std::move(text)));
-  std::u16string resolved = ExportMarkdownParser::resolvingExtensions(text);
-  Heap::discardHugePages(text.data(), text.data() + text.size());
-  return resolved;
-}
-
-// Gives back the memory of the text that the parser has passed, in steps of a huge page. That
-// memory is not touched again before the text is freed, after the page is finished.
+// Gives back the memory of the part of a text that a stage has passed, in steps of a huge page.
+// The stage reads that part no more, and nothing else reads it before the text is freed.
 class PassedText {
  public:
   explicit PassedText(std::u16string_view text) : begin_(text.data()), discarded_(begin_) {}
@@ -146,6 +137,18 @@ class PassedText {
   const char16_t* begin_;
   const char16_t* discarded_;
 };
+
+// The text the block parser reads. Each stage's input is released as soon as the next stage has
+// its output, and the lines extension resolution has done with are given back as its output
+// grows, so the text is held about once at any time.
+std::u16string parsedText(std::u16string text) {
+  text = strippedText(normalizingLineEnds(std::move(text)));
+  PassedText passed(text);
+  std::u16string resolved = ExportMarkdownParser::resolvingExtensions(
+      text, [&](const char16_t* line) { passed.passed(line); });
+  Heap::discardHugePages(text.data(), text.data() + text.size());
+  return resolved;
+}
 
 // The page, written while the document is parsed: each top-level block is dropped once written,
 // and the memory of the text already parsed is given back as the page grows, so that neither the
