@@ -1,11 +1,12 @@
 #include "platform/Graphemes.hpp"
 
-#include "platform/Text.hpp"
-
-#include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
+
+#include <memory>
+
+#include "platform/Text.hpp"
 
 namespace Graphemes {
 namespace {
@@ -15,8 +16,7 @@ class Iterator {
  public:
   explicit Iterator(std::u16string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    utext_openUChars(&text_, reinterpret_cast<const UChar*>(text.data()),
-                     static_cast<int64_t>(text.size()), &status);
+    utext_openUChars(&text_, reinterpret_cast<const UChar*>(text.data()), static_cast<int64_t>(text.size()), &status);
     shared().setText(&text_, status);
   }
   ~Iterator() { utext_close(&text_); }
@@ -26,9 +26,7 @@ class Iterator {
   std::size_t following(std::size_t offset) {
     return static_cast<std::size_t>(shared().following(static_cast<int32_t>(offset)));
   }
-  bool isBoundary(std::size_t offset) {
-    return shared().isBoundary(static_cast<int32_t>(offset));
-  }
+  bool isBoundary(std::size_t offset) { return shared().isBoundary(static_cast<int32_t>(offset)); }
 
  private:
   static icu::BreakIterator& shared() {
@@ -47,13 +45,9 @@ inline bool asciiBreak(char16_t before, char16_t after) {
   return before < 0x80 && after < 0x80 && !(before == u'\r' && after == u'\n');
 }
 
-int breakProperty(char32_t c) {
-  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
-}
+int breakProperty(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK); }
 
-bool isControl(int property) {
-  return property == U_GCB_CR || property == U_GCB_LF || property == U_GCB_CONTROL;
-}
+bool isControl(int property) { return property == U_GCB_CR || property == U_GCB_LF || property == U_GCB_CONTROL; }
 
 // The boundary rules that can join a pair in which one side is ASCII: controls, extenders and
 // spacing marks after, a prepended character before. The others (Hangul syllables, emoji
@@ -109,7 +103,7 @@ std::vector<std::uint32_t> boundaries(std::u16string_view text) {
   return result;
 }
 
-bool isBoundary(std::u16string_view text, std::size_t offset) {
+bool detail::isBoundary(std::u16string_view text, std::size_t offset) {
   if (offset == 0 || offset >= text.size()) return offset <= text.size();
   if (asciiBreak(text[offset - 1], text[offset])) return true;
   const char32_t before = Text::scalarBefore(text, offset).value;

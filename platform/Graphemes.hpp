@@ -14,7 +14,18 @@ std::size_t nextBoundary(std::u16string_view text, std::size_t offset);
 // Offsets of every cluster boundary, 0 and text.size() included.
 std::vector<std::uint32_t> boundaries(std::u16string_view text);
 
+namespace detail {
 bool isBoundary(std::u16string_view text, std::size_t offset);
+}  // namespace detail
+
+// Between two ASCII units other than CR LF there is always a boundary: answered without a call
+// (the table parser asks at both sides of every pipe).
+inline bool isBoundary(std::u16string_view text, std::size_t offset) {
+  if (offset > 0 && offset < text.size() && text[offset - 1] < 0x80 && text[offset] < 0x80 &&
+      !(text[offset - 1] == u'\r' && text[offset] == u'\n'))
+    return true;
+  return detail::isBoundary(text, offset);
+}
 std::size_t count(std::u16string_view text);
 
 // Prefix and suffix tests that only match whole characters: «>» is not a prefix of «>◌́».
