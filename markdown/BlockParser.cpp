@@ -184,14 +184,14 @@ std::vector<bool> fencedCodeLines(std::u16string_view text) {
   return std::move(fenced.fenced);
 }
 
-void parseBlocks(std::vector<std::u16string_view> lines,
-                 const std::function<void(std::vector<ExportBlock>& blocks, std::u16string_view firstLine)>& take) {
+void parseBlocks(std::span<std::u16string_view> lines,
+                 const std::function<void(std::vector<ExportBlock>& blocks, std::size_t firstLine)>& take) {
   std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
   BlockLevel level{0, tablePaddingBudget};
   std::vector<ExportBlock> blocks;
   std::size_t i = 0;
   while (i < lines.size()) {
-    std::u16string_view first = lines[i];
+    std::size_t first = i;
     i = parseBlockAt(lines, i, level, blocks);
     if (blocks.empty()) continue;
     take(blocks, first);

@@ -16,12 +16,13 @@ namespace ExportMarkdownParser {
 // Lines of the current block level (no line feeds inside) to blocks.
 std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines);
 
-// The same blocks, handed to `take` in document order as each top-level stretch is parsed,
-// with the stretch's first line (take may empty the vector), so that a caller which writes and
-// drops them never holds the whole document. The text before that line is not read again. The
-// lines are taken over as the parser's scratch copy.
-void parseBlocks(std::vector<std::u16string_view> lines,
-                 const std::function<void(std::vector<ExportBlock>& blocks, std::u16string_view firstLine)>& take);
+// The same blocks, handed to `take` in document order as each top-level stretch is parsed, with
+// the index of the stretch's first line (take may empty the vector), so that a caller which writes
+// and drops them never holds the whole document. Neither the lines before that one nor their text
+// are read again. The parser uses `lines` as its scratch copy: an entry may be narrowed, but stays
+// within its line.
+void parseBlocks(std::span<std::u16string_view> lines,
+                 const std::function<void(std::vector<ExportBlock>& blocks, std::size_t firstLine)>& take);
 
 // For each line of the text (split at "\n"), whether the block parser reads it as a line of
 // fenced code (opening, content or closing), at any depth of quotes and list items. The stages

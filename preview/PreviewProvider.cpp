@@ -1,7 +1,9 @@
 #include "preview/PreviewProvider.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -108,8 +110,8 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
   return writer;
 }
 
-// The text the parser has passed is given back in steps of this many code units (256 KiB).
-constexpr std::ptrdiff_t discardStep = std::ptrdiff_t{1} << 17;
+// What a stage has passed is given back in steps of this many bytes.
+constexpr std::size_t discardStep = std::size_t{1} << 18;
 
 // Front matter and comments dropped. Comments open with "<!--": without one, stripping them
 // would only copy the text.
@@ -121,29 +123,36 @@ std::u16string strippedText(std::u16string text) {
   return text;
 }
 
-// Gives back the memory of the part of a text that a stage has passed, in steps of a huge page.
-// The stage reads that part no more, and nothing else reads it before the text is freed.
-class PassedText {
+// Gives back the memory of the part of a buffer that a stage has passed, in steps of
+// `discardStep` bytes, with `discard` (whole pages or whole huge pages). The stage reads that part
+// no more, and nothing else reads it before the buffer is freed.
+template <class Element, void (*discard)(const void*, const void*)>
+class PassedMemory {
  public:
-  explicit PassedText(std::u16string_view text) : begin_(text.data()), discarded_(begin_) {}
+  explicit PassedMemory(std::span<const Element> buffer) : buffer_(buffer), discarded_(buffer.data()) {}
 
-  void passed(const char16_t* position) {
-    if (position - discarded_ < discardStep) return;
-    Heap::discardPages(begin_, position);
-    discarded_ = position;
+  // Everything before `position` is passed; the element just before it is kept all the same. A
+  // position outside the buffer (the parser empties blank lines of a list) says nothing.
+  void passed(const Element* position) {
+    std::less<const Element*> before;  // a total order, for a pointer from elsewhere too
+    if (!before(discarded_, position) || before(buffer_.data() + buffer_.size(), position)) return;
+    if (static_cast<std::size_t>(position - discarded_) * sizeof(Element) < discardStep) return;
+    discard(buffer_.data(), position - 1);
+    discarded_ = position - 1;
   }
 
  private:
-  const char16_t* begin_;
-  const char16_t* discarded_;
+  std::span<const Element> buffer_;
+  const Element* discarded_;
 };
 
 // The text the block parser reads. Each stage's input is released as soon as the next stage has
 // its output, and the lines extension resolution has done with are given back as its output
-// grows, so the text is held about once at any time.
+// grows. Whole huge pages only: breaking one up costs time, and the peak comes later, when the
+// page is written.
 std::u16string parsedText(std::u16string text) {
   text = strippedText(normalizingLineEnds(std::move(text)));
-  PassedText passed(text);
+  PassedMemory<char16_t, Heap::discardHugePages> passed(text);
   std::u16string resolved = ExportMarkdownParser::resolvingExtensions(
       text, [&](const char16_t* line) { passed.passed(line); });
   Heap::discardHugePages(text.data(), text.data() + text.size());
@@ -151,19 +160,22 @@ std::u16string parsedText(std::u16string text) {
 }
 
 // The page, written while the document is parsed: each top-level block is dropped once written,
-// and the memory of the text already parsed is given back as the page grows, so that neither the
-// document nor the whole text is held next to the whole page.
+// and the memory of the text and the lines already parsed is given back as the page grows, so
+// that neither the document nor the whole text is held next to the whole page.
 template <class Page>
 auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder) {
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   text = parsedText(std::move(text));
   Page page(writer);
-  PassedText passed(text);
-  ExportMarkdownParser::parseBlocks(splittingLines(text),
-                                    [&](std::vector<ExportBlock>& blocks, std::u16string_view first) {
-                                      page.append(blocks);
-                                      passed.passed(first.data());
-                                    });
+  std::vector<std::u16string_view> lines = splittingLines(text);
+  // Here the peak is reached, at the end: pages of 4 KiB, which are worth their time.
+  PassedMemory<char16_t, Heap::discardPages> passedText(text);
+  PassedMemory<std::u16string_view, Heap::discardPages> passedLines(lines);
+  ExportMarkdownParser::parseBlocks(lines, [&](std::vector<ExportBlock>& blocks, std::size_t first) {
+    page.append(blocks);
+    passedText.passed(lines[first].data());
+    passedLines.passed(lines.data() + first);
+  });
   return std::move(page).finished();
 }
 
