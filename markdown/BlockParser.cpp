@@ -165,19 +165,22 @@ std::vector<ExportBlock> parseBlocks(std::span<std::u16string_view> lines, Block
   return blocks;
 }
 
+std::vector<std::u16string_view> splitLines(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  lines.reserve(UnitSearch::count<u'\n'>(text) + 1);
+  std::size_t start = 0;
+  for (std::size_t end; (end = UnitSearch::find<u'\n'>(text, start)) < text.size(); start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
 std::vector<bool> fencedCodeLines(std::u16string_view text) {
   // A fence needs three backticks or tildes somewhere: without them no line is fenced.
   if (UnitSearch::findLiteral<u'`'>(text, u"```") == text.size() &&
       UnitSearch::findLiteral<u'~'>(text, u"~~~") == text.size())
     return std::vector<bool>(UnitSearch::count<u'\n'>(text) + 1, false);
-  std::vector<std::u16string_view> lines;
-  lines.reserve(UnitSearch::count<u'\n'>(text) + 1);
-  for (std::size_t start = 0;;) {
-    std::size_t end = UnitSearch::find<u'\n'>(text, start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == text.size()) break;
-    start = end + 1;
-  }
+  std::vector<std::u16string_view> lines = splitLines(text);
   FencedLines fenced{lines.data(), std::vector<bool>(lines.size(), false)};
   std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
   parseBlocks(lines, BlockLevel{0, tablePaddingBudget, &fenced});

@@ -24,6 +24,10 @@ std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines)
 void parseBlocks(std::span<std::u16string_view> lines,
                  const std::function<void(std::vector<ExportBlock>& blocks, std::size_t firstLine)>& take);
 
+// The text's lines, split at "\n": the lines the block parser reads, and those that
+// `fencedCodeLines` answers for, index by index.
+std::vector<std::u16string_view> splitLines(std::u16string_view text);
+
 // For each line of the text (split at "\n"), whether the block parser reads it as a line of
 // fenced code (opening, content or closing), at any depth of quotes and list items. The stages
 // before the block parser leave exactly these lines untouched.

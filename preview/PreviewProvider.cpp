@@ -51,16 +51,6 @@ bool endsInsideCharacter(std::string_view bytes) {
   return false;
 }
 
-std::vector<std::u16string_view> splittingLines(std::u16string_view text) {
-  std::vector<std::u16string_view> lines;
-  lines.reserve(UnitSearch::count<u'\n'>(text) + 1);
-  std::size_t start = 0;
-  for (std::size_t end; (end = UnitSearch::find<u'\n'>(text, start)) < text.size(); start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 }  // namespace
 
 std::u16string PreviewProvider::readText(const URL& url) {
@@ -167,7 +157,7 @@ auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16st
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   text = parsedText(std::move(text));
   Page page(writer);
-  std::vector<std::u16string_view> lines = splittingLines(text);
+  std::vector<std::u16string_view> lines = ExportMarkdownParser::splitLines(text);
   // Here the peak is reached, at the end: pages of 4 KiB, which are worth their time.
   PassedMemory<char16_t, Heap::discardPages> passedText(text);
   PassedMemory<std::u16string_view, Heap::discardPages> passedLines(lines);
@@ -188,7 +178,7 @@ std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyl
 
 std::vector<ExportBlock> PreviewProvider::blocks(std::u16string text) {
   text = parsedText(std::move(text));
-  std::vector<std::u16string_view> lines = splittingLines(text);
+  std::vector<std::u16string_view> lines = ExportMarkdownParser::splitLines(text);
   return ExportMarkdownParser::parseBlocks(lines);
 }
 
