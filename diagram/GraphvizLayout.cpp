@@ -38,9 +38,9 @@ std::string inches(CGFloat pixels) { return points(pixels / 72); }
 // A label that takes exactly this much room: Graphviz would otherwise measure the text itself.
 std::string spacer(CGSize size) {
   return "<TABLE BORDER=\"0\" CELLBORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\"><TR><TD FIXEDSIZE=\"TRUE\" "
-         "WIDTH=\"" + std::to_string(static_cast<int>(std::ceil(std::max<CGFloat>(size.width, 1)))) +
-         "\" HEIGHT=\"" + std::to_string(static_cast<int>(std::ceil(std::max<CGFloat>(size.height, 1)))) +
-         "\"></TD></TR></TABLE>";
+         "WIDTH=\"" +
+         std::to_string(static_cast<int>(std::ceil(std::max<CGFloat>(size.width, 1)))) + "\" HEIGHT=\"" +
+         std::to_string(static_cast<int>(std::ceil(std::max<CGFloat>(size.height, 1)))) + "\"></TD></TR></TABLE>";
 }
 
 // An HTML-like label: Graphviz tells them apart from text by how the string was made.
@@ -60,10 +60,20 @@ std::string rankdir(MermaidDirection direction) {
   }
 }
 
+// When dot makes room in a rank for the label of an edge that stays within the rank, it grows the
+// rank's row of nodes and keeps the row's old address as the one to free, which its cleanup then
+// frees a second time (Graphviz 2.42). The root's rows are whole allocations of their own (a
+// cluster's rows point into the root's): the live row is the one to free.
+void keepLiveRankRows(Agraph_t* root) {
+  if (!aggetrec(root, const_cast<char*>("Agraphinfo_t"), 0) || !GD_rank(root)) return;
+  for (int r = GD_minrank(root); r <= GD_maxrank(root); ++r) GD_rank(root)[r].av = GD_rank(root)[r].v;
+}
+
 struct Graph {
   Agraph_t* root = nullptr;
   ~Graph() {
     if (root) {
+      keepLiveRankRows(root);
       gvFreeLayout(context(), root);
       agclose(root);
     }

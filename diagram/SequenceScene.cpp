@@ -121,11 +121,15 @@ void Layout::placeParticipants() {
       std::size_t a = index_.at(n->first), b = index_.at(n->last);
       CGFloat width = noteWidth(*n);
       if (n->placement == Note::Placement::rightOf) {
-        if (a + 1 < participants.size()) need(a, a + 1, width + 20);
-        else rightOverhang = std::max(rightOverhang, width + 10);
+        if (a + 1 < participants.size())
+          need(a, a + 1, width + 20);
+        else
+          rightOverhang = std::max(rightOverhang, width + 10);
       } else if (n->placement == Note::Placement::leftOf) {
-        if (a > 0) need(a - 1, a, width + 20);
-        else leftOverhang = std::max(leftOverhang, width + 10);
+        if (a > 0)
+          need(a - 1, a, width + 20);
+        else
+          leftOverhang = std::max(leftOverhang, width + 10);
       } else if (a == b) {
         if (a + 1 < participants.size()) need(a, a + 1, width / 2 + boxes_[a + 1].width / 2 + 10);
         if (a > 0) need(a - 1, a, width / 2 + boxes_[a - 1].width / 2 + 10);
@@ -142,9 +146,9 @@ void Layout::placeParticipants() {
     for (auto [a, distance] : needs[i]) center = std::max(center, centers_[a] + distance);
     centers_.push_back(center);
   }
-  right_ = centers_.empty() ? 2 * margin
-                            : centers_.back() + std::max(boxes_.back().width / 2, rightOverhang + 10) + margin +
-                                  framePadding * 2;
+  right_ = centers_.empty()
+               ? 2 * margin
+               : centers_.back() + std::max(boxes_.back().width / 2, rightOverhang + 10) + margin + framePadding * 2;
   bars_.resize(participants.size());
 }
 
@@ -272,7 +276,12 @@ void Layout::closeFrame() {
   std::vector<std::u16string> condition;
   if (!frame.start.condition.empty()) condition = {u"[" + frame.start.condition + u"]"};
   CGFloat conditionWidth = MermaidTextMetrics::size(condition).width;
-  if (frame.extent.empty()) frame.extent.add(centers_.front() - 30, centers_.back() + 30);
+  if (frame.extent.empty()) {
+    // Nothing inside: the frame spans the participants, or sits at the margin when there are none.
+    CGFloat first = centers_.empty() ? margin + 30 : centers_.front();
+    CGFloat last = centers_.empty() ? margin + 30 : centers_.back();
+    frame.extent.add(first - 30, last + 30);
+  }
   CGFloat left = frame.extent.left - framePadding;
   CGFloat right = std::max(frame.extent.right + framePadding, left + tagWidth + conditionWidth + 24);
   for (const auto& [y, text] : frame.sections)
@@ -301,7 +310,8 @@ void Layout::closeFrame() {
     tag.fill = MermaidPaint::Role::clusterFill;
     tag.stroke = MermaidPaint::Role::clusterStroke;
     tag.lineWidth = 1.25;
-    tag.label = label({frame.start.keyword}, {left + tagWidth / 2, frame.top + tagHeight / 2}, MermaidPaint::Role::text, true);
+    tag.label = label({frame.start.keyword}, {left + tagWidth / 2, frame.top + tagHeight / 2}, MermaidPaint::Role::text,
+                      true);
     tag.label->fontSize = 12;
     tag.label->lineHeight = 15;
     tag.label->size = tagText;

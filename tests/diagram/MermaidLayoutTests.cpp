@@ -1,6 +1,7 @@
 // The layout's invariants, held by every scene of a set of fixtures in every direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -8,6 +9,7 @@
 #include "diagram/GraphScene.hpp"
 #include "diagram/MermaidOutline.hpp"
 #include "diagram/MermaidRenderer.hpp"
+#include "diagram/SceneGeometry.hpp"
 #include "platform/Text.hpp"
 
 namespace {
@@ -52,8 +54,8 @@ bool inside(CGPoint p, const MermaidShapeItem& shape, CGFloat tolerance) {
     }
     return false;
   }
-  return p.x >= r.origin.x - tolerance && p.x <= r.origin.x + r.size.width + tolerance && p.y >= r.origin.y - tolerance &&
-         p.y <= r.origin.y + r.size.height + tolerance;
+  return p.x >= r.origin.x - tolerance && p.x <= r.origin.x + r.size.width + tolerance &&
+         p.y >= r.origin.y - tolerance && p.y <= r.origin.y + r.size.height + tolerance;
 }
 
 // Distance from p to the outline of the shape (its boundary curve).
@@ -89,7 +91,8 @@ std::vector<Edge> edges(const MermaidScene& scene) {
 std::map<std::u16string, const MermaidShapeItem*> shapes(const MermaidScene& scene, std::set<Role> roles) {
   std::map<std::u16string, const MermaidShapeItem*> result;
   for (const auto& item : scene.items)
-    if (auto* s = std::get_if<MermaidShapeItem>(&item); s && s->id && roles.contains(s->role)) result.emplace(*s->id, s);
+    if (auto* s = std::get_if<MermaidShapeItem>(&item); s && s->id && roles.contains(s->role))
+      result.emplace(*s->id, s);
   return result;
 }
 
@@ -151,7 +154,8 @@ void expectGraphInvariants(const std::string& source, MermaidDirection direction
     std::string name = Text::toUTF8(e.from) + " -> " + Text::toUTF8(e.to);
     EXPECT_LE(distanceToOutline(start(e.item->path), *from), 3) << source << name;
     EXPECT_LE(distanceToOutline(end(e.item->path), *to), 3) << source << name;
-    if (e.from == e.to || onCycle(all, e.from, e.to) || from->role == Role::cluster || to->role == Role::cluster) continue;
+    if (e.from == e.to || onCycle(all, e.from, e.to) || from->role == Role::cluster || to->role == Role::cluster)
+      continue;
     CGPoint a = MermaidOutline::center(from->rect), b = MermaidOutline::center(to->rect);
     switch (direction) {
       case MermaidDirection::topToBottom: EXPECT_GT(b.y, a.y) << source << name; break;
@@ -188,8 +192,10 @@ const char* const flowchartBody = R"(
 )";
 
 TEST(GraphLayout, FlowchartInvariantsInEveryDirection) {
-  for (auto [word, direction] : {std::pair{"TD", MermaidDirection::topToBottom}, {"BT", MermaidDirection::bottomToTop},
-                                 {"LR", MermaidDirection::leftToRight}, {"RL", MermaidDirection::rightToLeft}})
+  for (auto [word, direction] : {std::pair{"TD", MermaidDirection::topToBottom},
+                                 {"BT", MermaidDirection::bottomToTop},
+                                 {"LR", MermaidDirection::leftToRight},
+                                 {"RL", MermaidDirection::rightToLeft}})
     expectGraphInvariants(std::string("flowchart ") + word + flowchartBody, direction);
 }
 
@@ -219,6 +225,19 @@ TEST(GraphLayout, StateDiagramInvariants) {
   expectGraphInvariants(std::string("stateDiagram-v2\ndirection LR") + body, MermaidDirection::leftToRight);
 }
 
+// The subgraph puts B and C on one rank, so the layout makes room for the label above the edge
+// within the rank (the layout library used to free that room twice).
+TEST(GraphLayout, ALabelledEdgeWithinOneRankIsDrawnInsideThePicture) {
+  auto laid = scene("flowchart TD\nA-->B-->|x|C-->F\nsubgraph\nJ-->F\nB-->D\nend\n");
+  EXPECT_EQ(shapes(laid, {Role::node}).size(), 6u);
+  EXPECT_EQ(edges(laid).size(), 5u);
+  CGRect drawn = SceneGeometry::bounds(laid.items);
+  EXPECT_GE(drawn.origin.x, -1);
+  EXPECT_GE(drawn.origin.y, -1);
+  EXPECT_LE(drawn.origin.x + drawn.size.width, laid.size.width + 1);
+  EXPECT_LE(drawn.origin.y + drawn.size.height, laid.size.height + 1);
+}
+
 TEST(GraphLayout, ClustersHoldTheirMembersAndComeFirst) {
   auto laid = scene("flowchart TD\nsubgraph outer\n  subgraph inner\n    A --> B\n  end\n  C\nend\nC --> D");
   std::map<std::u16string, std::size_t> order;
@@ -231,8 +250,8 @@ TEST(GraphLayout, ClustersHoldTheirMembersAndComeFirst) {
            inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width + 2 &&
            inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height + 2;
   };
-  for (auto [cluster, member] : {std::pair{u"outer", u"inner"}, {u"inner", u"A"}, {u"inner", u"B"}, {u"outer", u"C"},
-                                 {u"outer", u"A"}}) {
+  for (auto [cluster, member] :
+       {std::pair{u"outer", u"inner"}, {u"inner", u"A"}, {u"inner", u"B"}, {u"outer", u"C"}, {u"outer", u"A"}}) {
     EXPECT_TRUE(holds(cluster, member)) << Text::toUTF8(member);
     EXPECT_LT(order.at(cluster), order.at(member)) << Text::toUTF8(member);
   }
@@ -287,6 +306,18 @@ TEST(GraphLayout, ASubgraphKeepsItsOwnDirectionWhenNoEdgeCrossesItsBorder) {
   }
 }
 
+TEST(SequenceLayout, AFrameWithNoParticipantIsDrawnInsideThePicture) {
+  auto laid = scene("sequenceDiagram\n  par x\n  end\n");
+  auto frames = std::count_if(laid.items.begin(), laid.items.end(), [](const MermaidSceneItem& item) {
+    auto* s = std::get_if<MermaidShapeItem>(&item);
+    return s && s->role == Role::frame;
+  });
+  EXPECT_EQ(frames, 1);
+  CGRect drawn = SceneGeometry::bounds(laid.items);
+  EXPECT_GE(drawn.origin.x, 0);
+  EXPECT_LE(drawn.origin.x + drawn.size.width, laid.size.width + 1);
+}
+
 TEST(SequenceLayout, ParticipantsInOrderMessagesDescendingAndEndingOnLifelinesOrBars) {
   auto laid = scene(R"(sequenceDiagram
   participant C as Client
@@ -304,7 +335,8 @@ TEST(SequenceLayout, ParticipantsInOrderMessagesDescendingAndEndingOnLifelinesOr
   std::vector<std::pair<std::u16string, CGRect>> participants;
   std::map<std::u16string, CGFloat> lifeline;
   for (const auto& item : laid.items)
-    if (auto* s = std::get_if<MermaidShapeItem>(&item); s && s->role == Role::participant && !lifeline.contains(*s->id)) {
+    if (auto* s = std::get_if<MermaidShapeItem>(&item);
+        s && s->role == Role::participant && !lifeline.contains(*s->id)) {
       participants.emplace_back(*s->id, s->rect);
       lifeline[*s->id] = MermaidOutline::center(s->rect).x;
     }
