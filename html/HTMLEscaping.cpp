@@ -1,7 +1,9 @@
 #include "html/HTMLEscaping.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/Text.hpp"
@@ -43,6 +45,46 @@ void append(std::u16string& out, std::u16string_view text) {
     runStart = i + 1;
   }
   out.append(text.data() + runStart, text.size() - runStart);
+}
+
+char16_t* written(char16_t* to, std::u16string_view text, const char16_t* readable) {
+  const char16_t* from = text.data();
+  const char16_t* const end = from + text.size();
+  while (from != end) {
+    if (readable - from < static_cast<std::ptrdiff_t>(UnitSearch::blockSize)) {
+      for (; from != end; ++from) {
+        if (isSpecial(*from)) {
+          for (char16_t unit : replacements[*from]) *to++ = unit;
+        } else {
+          *to++ = *from;
+        }
+      }
+      break;
+    }
+    UnitSearch::Block block = UnitSearch::load(from);
+    auto hits = (block == UnitSearch::splat(u'&')) | (block == UnitSearch::splat(u'<')) |
+                (block == UnitSearch::splat(u'>')) | (block == UnitSearch::splat(u'"')) |
+                (block == UnitSearch::splat(u'\''));
+    std::memcpy(to, &block, sizeof block);
+    auto mask = reinterpret_cast<UnitSearch::Block>(hits);
+    std::size_t clean = UnitSearch::any(mask) ? UnitSearch::first(mask) : UnitSearch::blockSize;
+    auto left = static_cast<std::size_t>(end - from);
+    if (clean >= left) return to + left;
+    to += clean;
+    from += clean;
+    if (clean < UnitSearch::blockSize) {
+      for (char16_t unit : replacements[*from++]) *to++ = unit;
+    }
+  }
+  return to;
+}
+
+void append(StagedPage& page, std::u16string_view text, const char16_t* readable) {
+  constexpr std::size_t chunk = (StagedPage::capacity - UnitSearch::blockSize) / widest;
+  for (std::size_t at = 0; at < text.size(); at += chunk) {
+    std::u16string_view piece = text.substr(at, chunk);
+    page.commit(written(page.room(piece.size() * widest + UnitSearch::blockSize), piece, readable));
+  }
 }
 
 void appendCharacter(std::u16string& out, char16_t c) {

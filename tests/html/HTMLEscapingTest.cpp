@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PageBuilders.hpp"
+#include "html/HTMLEscaping.hpp"
 #include "html/MarkdownHTMLWriter.hpp"
+#include "html/StagedPage.hpp"
 
 namespace {
 
@@ -33,6 +35,35 @@ TEST(HTMLEscaping, KeepsLoneSurrogatesAndLongRuns) {
   std::u16string longRun(100'000, u'x');
   longRun += u'&';
   EXPECT_EQ(MarkdownHTMLWriter::escape(longRun), std::u16string(100'000, u'x') + u"&amp;");
+}
+
+// The staged escaping reads eight units at a time, past a piece's end up to the readable end:
+// every piece of a text with specials at every offset against the page-string escaping, with
+// the readable end at the piece's end and at the text's end, and pieces longer than the buffer.
+TEST(HTMLEscaping, StagedPiecesEscapeAsTheWholeTextDoes) {
+  const std::u16string text = u"ab<cd&ef\"gh'ij>kl\xD800mnopqrstuvwx&<>\"'yz0123456789";
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    for (std::size_t length = 0; at + length <= text.size(); ++length) {
+      std::u16string_view piece = std::u16string_view(text).substr(at, length);
+      std::u16string expected;
+      HTMLEscaping::append(expected, piece);
+      for (const char16_t* readable : {piece.data() + piece.size(), text.data() + text.size()}) {
+        std::u16string page = u"head";
+        StagedPage staged(page);
+        HTMLEscaping::append(staged, piece, readable);
+        staged.flush();
+        EXPECT_EQ(page, u"head" + expected) << at << " " << length;
+      }
+    }
+  }
+  std::u16string longText;
+  for (int i = 0; i < 3000; ++i) longText += u"x<y&";
+  std::u16string expected, page;
+  HTMLEscaping::append(expected, longText);
+  StagedPage staged(page);
+  HTMLEscaping::append(staged, longText, longText.data() + longText.size());
+  staged.flush();
+  EXPECT_EQ(page, expected);
 }
 
 }  // namespace
