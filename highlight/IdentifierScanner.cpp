@@ -1,6 +1,8 @@
 #include "highlight/IdentifierScanner.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "highlight/EngineClasses.hpp"
 #include "platform/Text.hpp"
@@ -14,6 +16,26 @@ bool endsAtBoundary(std::u16string_view code, std::size_t end) {
   return end == code.size() || code[end] < 128 || EngineClasses::isWordBoundary(code, end);
 }
 
+// Bit k tells whether unit at + k is an ASCII word unit; units past the code's end are not.
+std::uint32_t asciiWordBits(std::u16string_view code, std::size_t at) {
+  UnitSearch::Block block{};
+  if (at + UnitSearch::blockSize <= code.size()) {
+    block = UnitSearch::load(code.data() + at);
+  } else {
+    for (std::size_t k = 0; at + k < code.size(); ++k) block[k] = code[at + k];
+  }
+  using UnitSearch::splat;
+  auto words = ((block | splat(0x20)) - splat(u'a') < splat(26)) | (block - splat(u'0') < splat(10)) |
+               (block == splat(u'_'));
+  // Each unit's lane is all ones or all zeros: its lowest bit, gathered by one multiplication per
+  // four lanes, is its bit of the result.
+  std::uint64_t halves[2];
+  std::memcpy(halves, &words, sizeof halves);
+  constexpr std::uint64_t lowBits = 0x0001000100010001, gather = 0x0001000200040008;
+  auto half = [&](std::uint64_t lanes) { return static_cast<std::uint32_t>(((lanes & lowBits) * gather) >> 48) & 0xF; };
+  return half(halves[0]) | (half(halves[1]) << 4);
+}
+
 }  // namespace
 
 namespace IdentifierScanner {
@@ -22,18 +44,27 @@ std::vector<TextRange> wordRuns(std::u16string_view code) {
   std::vector<TextRange> runs;
   // Code holds about one run for every six units; a short block then needs one allocation.
   runs.reserve(std::min<std::size_t>(code.size() / 6 + 4, 1 << 12));
-  const std::size_t n = code.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (!isASCIIWord(code[i])) {
-      ++i;
-      continue;
+  std::size_t start = 0;
+  auto end = [&](std::size_t position) {
+    if (start == 0 || code[start - 1] < 128 || EngineClasses::isWordBoundary(code, start))
+      runs.push_back({start, position - start});
+  };
+  // Eight units are classified at a time; the bits where the class changes are the runs' ends.
+  std::uint32_t previous = 0;  // whether the unit before the block is a word unit
+  for (std::size_t at = 0; at < code.size(); at += UnitSearch::blockSize) {
+    std::uint32_t words = asciiWordBits(code, at);
+    for (std::uint32_t changes = (words ^ ((words << 1) | previous)) & 0xFF; changes != 0; changes &= changes - 1) {
+      std::size_t position = at + static_cast<std::size_t>(__builtin_ctz(changes));
+      if (((words >> (position - at)) & 1) != 0) {
+        start = position;
+      } else {
+        end(position);
+      }
     }
-    std::size_t start = i;
-    while (i < n && isASCIIWord(code[i])) ++i;
-    if (start > 0 && code[start - 1] >= 128 && !EngineClasses::isWordBoundary(code, start)) continue;
-    runs.push_back({start, i - start});
+    previous = words >> (UnitSearch::blockSize - 1);
   }
+  // A partial last block ends its run at the units past the code, which are no word units.
+  if (previous != 0) end(code.size());
   return runs;
 }
 
