@@ -76,6 +76,8 @@ constexpr HighlightPass passes[] = {
     {Kind::function,   Patterns::cssNumber,     0,      0, xsc,  css,            &anyLanguage<NumberScanner::cssNumbers>},
 };
 // clang-format on
+// The planner keeps the passes that run for a language as the bits of a word.
+static_assert(std::size(passes) <= 32);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "highlight/VelkDarkSyntaxHighlighter.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "highlight/HighlightPasses.hpp"
 #include "platform/Text.hpp"
@@ -16,14 +18,47 @@ std::vector<TextRange> scannedOrBounded(const HighlightPass& pass, const Scanned
   return pass.matches(code);
 }
 
+// A language label as the planner uses it: its normalized name, and which passes of the table run
+// for it (bit i for pass i).
+struct Language {
+  std::optional<std::u16string> label;
+  std::u16string name;
+  std::uint32_t passes = 0;
+};
+
+// A document's code blocks share a few labels; the names and passes of the last few are kept, so
+// a block does not normalize its label and test every pass's languages again.
+const Language& languageOf(const std::optional<std::u16string>& label) {
+  constexpr std::size_t kept = 16;
+  thread_local std::array<std::optional<Language>, kept> recent;
+  thread_local std::size_t next = 0;
+  for (const auto& language : recent)
+    if (language && language->label == label) return *language;
+  Language language{label, VelkDarkSyntaxHighlighter::normalize(label), 0};
+  const auto passes = HighlightPasses::all();
+  for (std::size_t i = 0; i < passes.size(); ++i)
+    if (passes[i].languages.contains(language.name)) language.passes |= std::uint32_t{1} << i;
+  auto& slot = recent[next];
+  next = (next + 1) % kept;
+  slot = std::move(language);
+  return *slot;
+}
+
+bool runs(const Language& language, std::size_t pass) { return ((language.passes >> pass) & 1) != 0; }
+
 // The matches of the passes that exclude `excluding` and run for the language, in table order.
-std::vector<TextRange> shieldRanges(Excluding excluding, const ScannedCode& code,
+std::vector<TextRange> shieldRanges(Excluding excluding, const Language& language, const ScannedCode& code,
                                     VelkDarkSyntaxHighlighter::PassMatches matches) {
   std::vector<TextRange> ranges;
-  for (const auto& pass : HighlightPasses::all()) {
-    if (pass.excluding != excluding || !pass.languages.contains(code.language())) continue;
-    auto found = matches(pass, code);
-    ranges.insert(ranges.end(), found.begin(), found.end());
+  const auto passes = HighlightPasses::all();
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    if (passes[i].excluding != excluding || !runs(language, i)) continue;
+    auto found = matches(passes[i], code);
+    if (ranges.empty()) {
+      ranges = std::move(found);
+    } else {
+      ranges.insert(ranges.end(), found.begin(), found.end());
+    }
   }
   return ranges;
 }
@@ -49,9 +84,10 @@ class CollisionWalk {
 };
 
 // Comment candidates that do not collide with a string, in location order.
-std::vector<TextRange> commentRanges(const ScannedCode& code, const std::vector<TextRange>& strings,
+std::vector<TextRange> commentRanges(const Language& language, const ScannedCode& code,
+                                     const std::vector<TextRange>& strings,
                                      VelkDarkSyntaxHighlighter::PassMatches matches) {
-  auto candidates = shieldRanges(Excluding::strings, code, matches);
+  auto candidates = shieldRanges(Excluding::strings, language, code, matches);
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const TextRange& a, const TextRange& b) { return a.location < b.location; });
   CollisionWalk walk(strings);
@@ -107,11 +143,11 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   HighlightPlan plan;
   if (code.empty()) return plan;
   plan.utf16Length = static_cast<std::int64_t>(code.size());
-  const std::u16string name = normalize(language);
+  const Language& planned = languageOf(language);
 
-  const ScannedCode scanned(code, name);
-  const auto strings = shieldRanges(Excluding::nothing, scanned, matches);
-  const auto comments = commentRanges(scanned, strings, matches);
+  const ScannedCode scanned(code, planned.name);
+  const auto strings = shieldRanges(Excluding::nothing, planned, scanned, matches);
+  const auto comments = commentRanges(planned, scanned, strings, matches);
   const auto excludingComments = merged(comments);
   std::vector<TextRange> shielded = strings;
   shielded.insert(shielded.end(), comments.begin(), comments.end());
@@ -120,9 +156,11 @@ VelkDarkSyntaxHighlighter::HighlightPlan VelkDarkSyntaxHighlighter::makePlan(
   auto& spans = plan.spans;
   // About one span for every ten units of code; a short block then needs one allocation.
   spans.reserve(std::min<std::size_t>(code.size() / 10 + 4, 1 << 12));
-  for (const auto& pass : HighlightPasses::all()) {
+  const auto passes = HighlightPasses::all();
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const auto& pass = passes[i];
     if (pass.excluding == Excluding::nothing || pass.excluding == Excluding::strings) continue;
-    if (!pass.languages.contains(name)) continue;
+    if (!runs(planned, i)) continue;
     CollisionWalk walk(pass.excluding == Excluding::comments ? excludingComments : excludingAll);
     for (const auto& range : matches(pass, scanned))
       if (!walk.collides(range)) spans.push_back({range, pass.kind});

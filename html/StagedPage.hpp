@@ -32,10 +32,7 @@ class StagedPage {
   }
 
   // Hands what is staged to the page; call it before the page is written otherwise.
-  void flush() {
-    out_.append(buffer_.data(), size_);
-    size_ = 0;
-  }
+  void flush();
 
  private:
   std::u16string& out_;
