@@ -89,6 +89,12 @@ TEST(TextTrimming, TheTwoSets) {
       {u" \u0301x", u"\u0301x", u"\u0301x"},  // a combining mark is not white space
       {u"\u200Bx", u"\u200Bx", u"\u200Bx"},   // zero width space is not a space separator
       {u"   ", u"", u""},
+      // Spaces before white space outside ASCII, at either end; ASCII after it at the other.
+      {u" \u3000 x. ", u"x.", u"x."},
+      {u"x. \u00A0 \t", u"x.", u"x."},
+      {u"\t\u2009", u"", u""},
+      {u" \U0001D400 ", u"\U0001D400", u"\U0001D400"},
+      {u"a", u"a", u"a"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Text::trimmed(c.input), c.trimmed);
