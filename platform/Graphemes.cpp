@@ -119,10 +119,6 @@ std::size_t count(std::u16string_view text) {
   return n;
 }
 
-bool hasPrefix(std::u16string_view text, std::u16string_view prefix) {
-  return text.starts_with(prefix) && isBoundary(text, prefix.size());
-}
-
 bool hasSuffix(std::u16string_view text, std::u16string_view suffix) {
   return text.ends_with(suffix) && isBoundary(text, text.size() - suffix.size());
 }

@@ -28,8 +28,11 @@ inline bool isBoundary(std::u16string_view text, std::size_t offset) {
 }
 std::size_t count(std::u16string_view text);
 
-// Prefix and suffix tests that only match whole characters: «>» is not a prefix of «>◌́».
-bool hasPrefix(std::u16string_view text, std::u16string_view prefix);
+// Prefix and suffix tests that only match whole characters: «>» is not a prefix of «>◌́». The
+// block parser asks most lines about several prefixes: one that is not there is answered inline.
+inline bool hasPrefix(std::u16string_view text, std::u16string_view prefix) {
+  return text.starts_with(prefix) && isBoundary(text, prefix.size());
+}
 bool hasSuffix(std::u16string_view text, std::u16string_view suffix);
 
 }  // namespace Graphemes
