@@ -1,30 +1,52 @@
 #include "highlight/ExportCodeHighlighting.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ExportCodeHighlighting {
 
+namespace {
+
+using Span = VelkDarkSyntaxHighlighter::HighlightPlan::Span;
+
+constexpr unsigned indexBits = 24;
+
+// The planned spans' indexes in location order, equal locations in plan order (the pass that ran
+// first wins). Each is sorted as one word, its location above its index: unique keys, so an
+// unstable sort of words gives the stable order without the merge sort's buffer and moves of
+// whole spans. The scratch is kept from block to block.
+const std::vector<std::uint64_t>& locationOrder(const std::vector<Span>& planned) {
+  thread_local std::vector<std::uint64_t> keys;
+  keys.clear();
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    keys.push_back((std::uint64_t{planned[i].range.location} << indexBits) | i);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+}  // namespace
+
 std::vector<AcceptedSpan> spans(std::u16string_view code, const std::optional<std::u16string>& language) {
   auto planned = VelkDarkSyntaxHighlighter::makePlan(code, language).spans;
-  // Stable, so on equal locations the pass that ran first wins. Many blocks plan only a few
-  // spans, which an insertion sort orders without the merge sort's buffer.
-  auto byLocation = [](const auto& a, const auto& b) { return a.range.location < b.range.location; };
-  if (planned.size() <= 16) {
-    for (auto it = planned.begin(); it != planned.end(); ++it)
-      std::rotate(std::upper_bound(planned.begin(), it, *it, byLocation), it, std::next(it));
-  } else {
-    std::stable_sort(planned.begin(), planned.end(), byLocation);
-  }
   std::vector<AcceptedSpan> accepted;
   accepted.reserve(planned.size());
   std::size_t position = 0;
-  for (const auto& span : planned) {
+  auto accept = [&](const Span& span) {
     const auto& range = span.range;
     if (range.location >= position && range.length > 0 && range.end() <= code.size()) {
       accepted.push_back({range, span.kind});
       position = range.end();
     }
+  };
+  // A block's spans and locations fit the keys' fields (a preview reads at most 4 MiB); larger
+  // ones are sorted as spans.
+  if (planned.size() < (std::size_t{1} << indexBits) && code.size() < (std::size_t{1} << (64 - indexBits))) {
+    for (std::uint64_t key : locationOrder(planned)) accept(planned[key & ((std::uint64_t{1} << indexBits) - 1)]);
+    return accepted;
   }
+  std::stable_sort(planned.begin(), planned.end(),
+                   [](const auto& a, const auto& b) { return a.range.location < b.range.location; });
+  for (const auto& span : planned) accept(span);
   return accepted;
 }
 
