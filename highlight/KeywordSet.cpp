@@ -9,6 +9,8 @@ KeywordSet::KeywordSet(std::vector<std::u16string> words) : words_(std::move(wor
   for (std::size_t index = 0; index < words_.size(); ++index) {
     const auto& word = words_[index];
     maxLength_ = std::max(maxLength_, word.size());
+    if (word.size() >= 32 || word[0] >= firstUnits) throw std::invalid_argument("a keyword too long or not ASCII");
+    lengthsByFirst_[word[0]] |= std::uint32_t{1} << word.size();
     std::size_t slot = hash(word);
     while (slots_[slot] >= 0) slot = (slot + 1) % slotCount;
     slots_[slot] = static_cast<std::int16_t>(index);

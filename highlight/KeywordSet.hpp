@@ -15,6 +15,8 @@ class KeywordSet {
 
   bool contains(std::u16string_view word) const {
     if (word.empty() || word.size() > maxLength_) return false;
+    // Most words of code are no keyword: their first unit and length seldom fit one.
+    if (word[0] >= firstUnits || ((lengthsByFirst_[word[0]] >> word.size()) & 1) == 0) return false;
     for (std::size_t slot = hash(word);; slot = (slot + 1) % slotCount) {
       std::int16_t index = slots_[slot];
       if (index < 0) return false;
@@ -34,7 +36,12 @@ class KeywordSet {
     return (word.size() * 61 + unit(0) * 31 + unit(word.size() / 2) * 7 + unit(word.size() - 1)) % slotCount;
   }
 
+  static constexpr std::size_t firstUnits = 128;
+
   std::vector<std::u16string> words_;
+  // Bit n of the entry for a unit: some word of n units begins with it (words are ASCII, at most
+  // 31 units).
+  std::array<std::uint32_t, firstUnits> lengthsByFirst_{};
   std::array<std::int16_t, slotCount> slots_{};
   std::size_t maxLength_ = 0;
 };
