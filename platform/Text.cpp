@@ -231,15 +231,20 @@ std::u16string_view trimEnd(std::u16string_view text) {
 }
 }  // namespace
 
+namespace {
+[[gnu::noinline]] std::u16string_view trimmedOutsideASCII(std::u16string_view text) {
+  return trimEnd<isWhitespace>(trimStart<isWhitespace>(text));
+}
+}  // namespace
+
 // Spaces and tabs are trimmed unit by unit and ASCII ends the trimming, without decoding or a
 // property look-up; only a unit outside ASCII at either end needs the general loop.
 std::u16string_view detail::trimmed(std::u16string_view text) {
   std::size_t start = 0;
   while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) ++start;
-  if (start < text.size() && text[start] >= 0x80) return trimEnd<isWhitespace>(trimStart<isWhitespace>(text));
   std::size_t end = text.size();
   while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-  if (end > start && text[end - 1] >= 0x80) return trimEnd<isWhitespace>(text.substr(start));
+  if ((start < end && text[start] >= 0x80) || (end > start && text[end - 1] >= 0x80)) return trimmedOutsideASCII(text);
   return text.substr(start, end - start);
 }
 std::u16string_view trimmedWithNewlines(std::u16string_view text) {
