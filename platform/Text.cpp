@@ -113,6 +113,17 @@ void narrowASCIIBlock(const char16_t* units, char* bytes) {
   std::memcpy(bytes, &narrowed, asciiBlock);
 }
 
+// Sixteen units, all ASCII, as their sixteen bytes; false, writing nothing, when one is not ASCII.
+bool narrowedASCIIPair(const char16_t* units, char* bytes) {
+  UnitSearch::Block first = UnitSearch::load(units), second = UnitSearch::load(units + asciiBlock);
+  if (UnitSearch::any(((first | second) & UnitSearch::splat(0xFF80)) != 0)) return false;
+  using Bytes = std::uint8_t __attribute__((vector_size(2 * asciiBlock)));
+  auto low = reinterpret_cast<Bytes>(first), high = reinterpret_cast<Bytes>(second);
+  Bytes narrowed = __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  std::memcpy(bytes, &narrowed, sizeof narrowed);
+  return true;
+}
+
 // Appends one scalar's bytes (a lone surrogate as U+FFFD) and returns how many.
 std::size_t putScalar(char32_t c, char* p) {
   if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
@@ -147,6 +158,12 @@ void appendUTF8(std::string& out, std::u16string_view text) {
     if (used > bufferSize - mostPerStep) {
       out.append(buffer, used);
       used = 0;
+    }
+    if (i + 2 * asciiBlock <= text.size() && used + 2 * asciiBlock <= bufferSize &&
+        narrowedASCIIPair(text.data() + i, buffer + used)) {
+      used += 2 * asciiBlock;
+      i += 2 * asciiBlock;
+      continue;
     }
     if (i + asciiBlock <= text.size() && isASCIIBlock(text.data() + i)) {
       narrowASCIIBlock(text.data() + i, buffer + used);

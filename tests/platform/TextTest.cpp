@@ -56,23 +56,32 @@ TEST(TextDecoding, MatchesICUAtEveryOffset) {
   }
 }
 
-// The encoder takes ASCII in blocks: every kind of unit at every offset around a block's edges
-// must come out as ICU's own conversion (lone surrogates as U+FFFD) does.
+// The encoder takes ASCII in blocks of eight and sixteen units through a 4 KiB buffer: every kind
+// of unit at every offset around the blocks' edges, and around the buffer's end, must come out as
+// ICU's own conversion (lone surrogates as U+FFFD) does.
 TEST(TextEncoding, MatchesICUAtEveryOffset) {
   const std::u16string insertions[] = {
       u"é", u"中", u"\U0001F600", std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDC00)), u"\x7F"};
+  auto expectAsICU = [](const std::u16string& text, std::size_t at) {
+    std::string expected(text.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(expected.data(), static_cast<int32_t>(expected.size()), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    expected.resize(static_cast<std::size_t>(length));
+    EXPECT_EQ(Text::toUTF8(text), expected) << at;
+  };
   for (const auto& insertion : insertions) {
-    for (std::size_t at = 0; at <= 19; ++at) {
-      std::u16string text(19, u'a');
+    for (std::size_t at = 0; at <= 40; ++at) {
+      std::u16string text(40, u'a');
       text.insert(at, insertion);
-      std::string expected(text.size() * 3, '\0');
-      int32_t length = 0;
-      UErrorCode status = U_ZERO_ERROR;
-      u_strToUTF8WithSub(expected.data(), static_cast<int32_t>(expected.size()), &length, text.data(),
-                         static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-      ASSERT_TRUE(U_SUCCESS(status));
-      expected.resize(static_cast<std::size_t>(length));
-      EXPECT_EQ(Text::toUTF8(text), expected) << at;
+      expectAsICU(text, at);
+    }
+    for (std::size_t at = 4070; at <= 4110; ++at) {
+      std::u16string text(4200, u'a');
+      text.insert(at, insertion);
+      expectAsICU(text, at);
     }
   }
 }
