@@ -46,12 +46,15 @@ std::size_t markFencedLines(Lines lines, std::size_t i, const MarkdownCodeFenceT
 std::size_t parseFencedBlock(Lines lines, std::size_t i, const MarkdownCodeFenceToken& opener, BlockLevel level,
                              std::vector<ExportBlock>& blocks) {
   if (level.fencedLines) return markFencedLines(lines, i, opener, *level.fencedLines);
+  // The closing line is found first, so the text is built at its size: growing it line by line
+  // copied it again at every doubling.
+  std::size_t j = i + 1, size = 0;
+  for (; j < lines.size() && !closes(opener, lines[j]); ++j) size += lines[j].size() + 1;
   std::u16string text;
-  std::size_t j = i + 1;
-  for (; j < lines.size(); ++j) {
-    if (closes(opener, lines[j])) break;
-    if (j > i + 1) text += u'\n';
-    text += lines[j];
+  text.reserve(size);
+  for (std::size_t k = i + 1; k < j; ++k) {
+    if (k > i + 1) text += u'\n';
+    text += lines[k];
   }
   if (MermaidParser::isMermaidLanguage(opener.infoString)) {
     blocks.push_back(ExportBlock::Diagram{std::move(text)});
