@@ -71,6 +71,18 @@ void codeBlocksOfDocument(benchmark::State& state, Corpus::Variant variant) {
 BENCHMARK_CAPTURE(codeBlocksOfDocument, code, Corpus::Variant::codeHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(codeBlocksOfDocument, notes, Corpus::Variant::notes)->Unit(benchmark::kMillisecond);
 
+// The planning alone, block by block: the fixed cost of a block (label, pass set-up, sorting the
+// spans) against the notes document's many short ones; items are blocks.
+void spansOfDocument(benchmark::State& state, Corpus::Variant variant) {
+  auto blocks = codeBlocks(variant);
+  for (auto _ : state)
+    for (const auto& block : blocks)
+      benchmark::DoNotOptimize(ExportCodeHighlighting::spans(block.code, block.language));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * blocks.size()));
+}
+BENCHMARK_CAPTURE(spansOfDocument, code, Corpus::Variant::codeHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(spansOfDocument, notes, Corpus::Variant::notes)->Unit(benchmark::kMillisecond);
+
 void keywordScanner(benchmark::State& state) {
   std::u16string code = RealisticCode::make("cpp", fourMiB);
   const auto& keywords = KeywordTables::keywords(u"cpp");
