@@ -1,4 +1,6 @@
 // The command line of the preview host: QuorvelPreview [-o OUT] FILE...
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,14 +13,13 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "math/TeXToMathML.hpp"
 #include "platform/FileSystem.hpp"
 #include "platform/PreviewAdditions.hpp"
-#include "platform/extension/DiagramModule.hpp"
 #include "platform/QuickLook.hpp"
+#include "platform/extension/DiagramModule.hpp"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0.1.0"
@@ -194,7 +195,10 @@ bool runAll(const std::vector<Job>& jobs) {
     for (std::size_t i = next++; i < jobs.size(); i = next++)
       if (!run(jobs[i])) allSucceeded = false;
   };
-  std::size_t count = std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+  // One file, the usual case, needs no pool: asking for the processor count reads a file of /sys.
+  std::size_t count = jobs.size() < 2
+                          ? jobs.size()
+                          : std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < count; ++t) pool.emplace_back(worker);
   worker();
