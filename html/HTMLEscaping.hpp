@@ -1,6 +1,7 @@
 // The one HTML escaping routine, appending straight into the page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace HTMLEscaping {
 
 // Appends text with & < > " ' replaced by their references; safe in text and quoted attributes.
 void append(std::u16string& out, std::u16string_view text);
+
+// The same for one code unit.
+void appendCharacter(std::u16string& out, char16_t c);
 
 // The most units one unit of text takes escaped.
 constexpr std::size_t widest = 6;
@@ -21,9 +25,6 @@ char16_t* written(char16_t* to, std::u16string_view text, const char16_t* readab
 
 // The same through a staged page, in pieces that fit its buffer.
 void append(StagedPage& page, std::u16string_view text, const char16_t* readable);
-
-// The same for one code unit.
-void appendCharacter(std::u16string& out, char16_t c);
 
 // Appends ASCII or UTF-8 text that needs no escaping (tag names, numbers, class names).
 void appendPlain(std::u16string& out, std::string_view utf8);
