@@ -169,6 +169,7 @@ std::optional<GraphvizLayout> GraphvizLayout::layout(const Input& input) {
     if (ED_spl(e) && ED_spl(e)->size > 0 && ED_spl(e)->list[0].size > 0) {
       const bezier& curve = ED_spl(e)->list[0];
       std::vector<CGPoint> points;
+      points.reserve(static_cast<std::size_t>(curve.size));
       for (int k = 0; k < curve.size; ++k) points.push_back(point(curve.list[k]));
       if (curve.sflag) points.front() = point(curve.sp);
       if (curve.eflag) points.back() = point(curve.ep);

@@ -88,7 +88,7 @@ std::vector<Edge> edges(const MermaidScene& scene) {
   return result;
 }
 
-std::map<std::u16string, const MermaidShapeItem*> shapes(const MermaidScene& scene, std::set<Role> roles) {
+std::map<std::u16string, const MermaidShapeItem*> shapes(const MermaidScene& scene, const std::set<Role>& roles) {
   std::map<std::u16string, const MermaidShapeItem*> result;
   for (const auto& item : scene.items)
     if (auto* s = std::get_if<MermaidShapeItem>(&item); s && s->id && roles.contains(s->role))
@@ -125,6 +125,7 @@ void expectGraphInvariants(const std::string& source, MermaidDirection direction
   auto nodes = shapes(laid, {Role::node});
   auto clusters = shapes(laid, {Role::cluster});
   std::vector<const MermaidShapeItem*> nodeList;
+  nodeList.reserve(nodes.size());
   for (auto& [id, shape] : nodes) nodeList.push_back(shape);
   for (std::size_t i = 0; i < nodeList.size(); ++i) {
     expectLabelInside(*nodeList[i], source);
