@@ -13,10 +13,4 @@ void discardPages(const void* begin, const void* end);
 // pages at the ends stay, partly used, as they would after the free.
 void discardHugePages(const void* begin, const void* end);
 
-// Gives back the passed part [begin, passedEnd) of a buffer [begin, bufferEnd) that is read from
-// front to back: its whole huge pages, so that the huge page being read is not split up, and in
-// 4 KiB pages the part before its first huge page, once passed, and the part of its last huge
-// page, once reached, which whole huge pages would keep.
-void discardPassed(const void* begin, const void* passedEnd, const void* bufferEnd);
-
 }  // namespace Heap

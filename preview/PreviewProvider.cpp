@@ -103,13 +103,6 @@ MarkdownHTMLWriter pageWriter(const MarkdownHTMLStyle& style, std::u16string tit
 // What a stage has passed is given back in steps of this many bytes.
 constexpr std::size_t discardStep = std::size_t{1} << 18;
 
-void hugePagesOfPassed(const void* begin, const void* passedEnd, const void* /*bufferEnd*/) {
-  Heap::discardHugePages(begin, passedEnd);
-}
-void pagesOfPassed(const void* begin, const void* passedEnd, const void* /*bufferEnd*/) {
-  Heap::discardPages(begin, passedEnd);
-}
-
 // Front matter and comments dropped. Comments open with "<!--": without one, stripping them
 // would only copy the text.
 std::u16string strippedText(std::u16string text) {
@@ -121,10 +114,9 @@ std::u16string strippedText(std::u16string text) {
 }
 
 // Gives back the memory of the part of a buffer that a stage has passed, in steps of
-// `discardStep` bytes, with `discard` (given the buffer's start, the end of the passed part and the
-// buffer's end). The stage reads that part no more, and nothing else reads it before the buffer
-// is freed.
-template <class Element, void (*discard)(const void*, const void*, const void*)>
+// `discardStep` bytes, with `discard` (whole pages or whole huge pages). The stage reads that part
+// no more, and nothing else reads it before the buffer is freed.
+template <class Element, void (*discard)(const void*, const void*)>
 class PassedMemory {
  public:
   explicit PassedMemory(std::span<const Element> buffer) : buffer_(buffer), discarded_(buffer.data()) {}
@@ -135,7 +127,7 @@ class PassedMemory {
     std::less<const Element*> before;  // a total order, for a pointer from elsewhere too
     if (!before(discarded_, position) || before(buffer_.data() + buffer_.size(), position)) return;
     if (static_cast<std::size_t>(position - discarded_) * sizeof(Element) < discardStep) return;
-    discard(buffer_.data(), position - 1, buffer_.data() + buffer_.size());
+    discard(buffer_.data(), position - 1);
     discarded_ = position - 1;
   }
 
@@ -150,7 +142,7 @@ class PassedMemory {
 // page is written.
 std::u16string parsedText(std::u16string text) {
   text = strippedText(normalizingLineEnds(std::move(text)));
-  PassedMemory<char16_t, hugePagesOfPassed> passed(text);
+  PassedMemory<char16_t, Heap::discardHugePages> passed(text);
   std::u16string resolved = ExportMarkdownParser::resolvingExtensions(
       text, [&](const char16_t* line) { passed.passed(line); });
   Heap::discardHugePages(text.data(), text.data() + text.size());
@@ -166,11 +158,9 @@ auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16st
   text = parsedText(std::move(text));
   Page page(writer);
   std::vector<std::u16string_view> lines = ExportMarkdownParser::splitLines(text);
-  // Here the peak is reached, at the end. The text goes back in whole huge pages, except at its
-  // ends: splitting the huge page the parser reads would have every later read of it go through
-  // 4 KiB mappings. The lines, 16 bytes each, in pages of 4 KiB.
-  PassedMemory<char16_t, Heap::discardPassed> passedText(text);
-  PassedMemory<std::u16string_view, pagesOfPassed> passedLines(lines);
+  // Here the peak is reached, at the end: pages of 4 KiB, which are worth their time.
+  PassedMemory<char16_t, Heap::discardPages> passedText(text);
+  PassedMemory<std::u16string_view, Heap::discardPages> passedLines(lines);
   ExportMarkdownParser::parseBlocks(lines, [&](std::vector<ExportBlock>& blocks, std::size_t first) {
     page.append(blocks);
     passedText.passed(lines[first].data());
