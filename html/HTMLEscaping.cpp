@@ -62,11 +62,8 @@ char16_t* written(char16_t* to, std::u16string_view text, const char16_t* readab
       break;
     }
     UnitSearch::Block block = UnitSearch::load(from);
-    auto hits = (block == UnitSearch::splat(u'&')) | (block == UnitSearch::splat(u'<')) |
-                (block == UnitSearch::splat(u'>')) | (block == UnitSearch::splat(u'"')) |
-                (block == UnitSearch::splat(u'\''));
     std::memcpy(to, &block, sizeof block);
-    auto mask = reinterpret_cast<UnitSearch::Block>(hits);
+    UnitSearch::Block mask = UnitSearch::matches<u'&', u'<', u'>', u'"', u'\''>(block);
     std::size_t clean = UnitSearch::any(mask) ? UnitSearch::first(mask) : UnitSearch::blockSize;
     auto left = static_cast<std::size_t>(end - from);
     if (clean >= left) return to + left;

@@ -37,6 +37,12 @@ inline std::size_t first(Block mask) {
   return 4 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 16;
 }
 
+// The lanes of a block that hold one of `units`, as a mask for `any` and `first`.
+template <char16_t... units>
+Block matches(Block block) {
+  return reinterpret_cast<Block>(((block == splat(units)) | ...));
+}
+
 // Whether all eight units from `units` on are ASCII.
 inline bool isASCIIBlock(const char16_t* units) { return !any((load(units) & splat(0xFF80)) != 0); }
 
@@ -45,9 +51,8 @@ template <char16_t... units>
 std::size_t find(std::u16string_view text, std::size_t from = 0) {
   std::size_t i = from;
   for (; i + blockSize <= text.size(); i += blockSize) {
-    Block block = load(text.data() + i);
-    auto hits = ((block == splat(units)) | ...);
-    if (any(reinterpret_cast<Block>(hits))) return i + first(reinterpret_cast<Block>(hits));
+    Block hits = matches<units...>(load(text.data() + i));
+    if (any(hits)) return i + first(hits);
   }
   for (; i < text.size(); ++i)
     if (((text[i] == units) || ...)) return i;
