@@ -9,6 +9,37 @@
 #include "html/TableWriter.hpp"
 #include "platform/Text.hpp"
 
+namespace {
+
+void appendStandalone(std::u16string& out, const ExportBlock::Paragraph& paragraph,
+                      const MarkdownHTMLWriterOptions& writer) {
+  out += u"<p>";
+  RunWriter::append(out, paragraph.runs, writer);
+  out += u"</p>\n";
+}
+
+void appendStandalone(std::u16string& out, const ExportBlock::Code& code, const MarkdownHTMLWriterOptions&) {
+  CodeWriter::append(out, code.text, code.language);
+}
+
+}  // namespace
+
+std::optional<std::u16string> BlockWriter::standaloneHTML(const ExportBlock& block,
+                                                          const MarkdownHTMLWriterOptions& writer) {
+  return std::visit(
+      [&](const auto& value) -> std::optional<std::u16string> {
+        using Case = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Case, ExportBlock::Paragraph> || std::is_same_v<Case, ExportBlock::Code>) {
+          std::u16string html;
+          appendStandalone(html, value, writer);
+          return html;
+        } else {
+          return std::nullopt;
+        }
+      },
+      block.value);
+}
+
 BlockWriter::BlockWriter(const MarkdownHTMLWriterOptions& writer, std::u16string& page)
     : writer_(writer), out_(page), images_(writer, page), tablePaddingBudget_(TableWriter::paddingCellsPerPage) {}
 
@@ -37,14 +68,10 @@ void BlockWriter::appendBlock(const ExportBlock& block, std::vector<Frame>& stac
         using Case = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<Case, ExportBlock::Heading>) {
           appendHeading(value);
-        } else if constexpr (std::is_same_v<Case, ExportBlock::Paragraph>) {
-          out_ += u"<p>";
-          RunWriter::append(out_, value.runs, writer_);
-          out_ += u"</p>\n";
+        } else if constexpr (std::is_same_v<Case, ExportBlock::Paragraph> || std::is_same_v<Case, ExportBlock::Code>) {
+          appendStandalone(out_, value, writer_);
         } else if constexpr (std::is_same_v<Case, ExportBlock::List>) {
           openList(value, stack);
-        } else if constexpr (std::is_same_v<Case, ExportBlock::Code>) {
-          CodeWriter::append(out_, value.text, value.language);
         } else if constexpr (std::is_same_v<Case, ExportBlock::Quote>) {
           out_ += u"<blockquote>\n";
           stack.push_back(Closing{u"</blockquote>\n"});

@@ -2,6 +2,7 @@
 // explicit stack, so deep nesting cannot exhaust the call stack.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ class BlockWriter {
   BlockWriter(const MarkdownHTMLWriterOptions& writer, std::u16string& page);
 
   void append(std::span<const ExportBlock> blocks);
+
+  // The HTML of a block whose markup depends on nothing else on the page (a paragraph, a code
+  // block), as `append` writes it; nothing for other blocks. It may be written on any thread.
+  static std::optional<std::u16string> standaloneHTML(const ExportBlock& block,
+                                                      const MarkdownHTMLWriterOptions& writer);
 
   // Whether the text written so far must stay in the page (an image may be copied from it).
   bool keepsWrittenText() const { return images_.hasEmbedded(); }

@@ -36,6 +36,10 @@ std::string MarkdownHTMLWriter::htmlUTF8(const ExportDocument& document) const {
   return std::move(page).finished();
 }
 
+std::optional<std::u16string> MarkdownHTMLWriter::standaloneHTML(const ExportBlock& block) const {
+  return BlockWriter::standaloneHTML(block, *this);
+}
+
 std::size_t MarkdownHTMLWriter::reservedPageLength() const {
   return headRoom + sourceLengthHint * pagePerSourceCharacter;
 }
@@ -50,6 +54,8 @@ MarkdownHTMLWriter::Page::Page(const MarkdownHTMLWriter& writer) {
 MarkdownHTMLWriter::Page::~Page() = default;
 
 void MarkdownHTMLWriter::Page::append(std::span<const ExportBlock> blocks) { blocks_->append(blocks); }
+
+void MarkdownHTMLWriter::Page::appendStandalone(std::u16string_view html) { page_ += html; }
 
 std::u16string MarkdownHTMLWriter::Page::finished() && {
   page_ += pageEnd;
@@ -69,12 +75,20 @@ MarkdownHTMLWriter::PageUTF8::~PageUTF8() = default;
 
 void MarkdownHTMLWriter::PageUTF8::append(std::span<const ExportBlock> blocks) {
   for (const ExportBlock& block : blocks) {
-    if (!blocks_->keepsWrittenText()) {
-      Text::appendUTF8(page_, piece_);
-      piece_.clear();
-    }
+    encodeWritten();
     blocks_->append({&block, 1});
   }
+}
+
+void MarkdownHTMLWriter::PageUTF8::appendStandalone(std::u16string_view html) {
+  encodeWritten();
+  piece_ += html;
+}
+
+void MarkdownHTMLWriter::PageUTF8::encodeWritten() {
+  if (blocks_->keepsWrittenText()) return;
+  Text::appendUTF8(page_, piece_);
+  piece_.clear();
 }
 
 std::string MarkdownHTMLWriter::PageUTF8::finished() && {

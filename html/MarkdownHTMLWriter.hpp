@@ -36,6 +36,11 @@ struct MarkdownHTMLWriter : MarkdownHTMLWriterOptions {
   class Page;
   class PageUTF8;
 
+  // The HTML of a block whose markup depends on nothing else on the page (a paragraph, a code
+  // block), for a page's `appendStandalone`; nothing for other blocks. Written on any thread, it
+  // lets a page be written ahead, in pieces, while the page itself is written in turn.
+  std::optional<std::u16string> standaloneHTML(const ExportBlock& block) const;
+
   // The whole CSS text of the page, without a trailing line feed.
   std::u16string stylesheet() const;
 
@@ -68,6 +73,8 @@ class MarkdownHTMLWriter::Page {
   Page& operator=(const Page&) = delete;
 
   void append(std::span<const ExportBlock> blocks);
+  // A block's HTML from `standaloneHTML`, in the block's place.
+  void appendStandalone(std::u16string_view html);
   std::u16string finished() &&;
 
  private:
@@ -85,9 +92,13 @@ class MarkdownHTMLWriter::PageUTF8 {
   PageUTF8& operator=(const PageUTF8&) = delete;
 
   void append(std::span<const ExportBlock> blocks);
+  void appendStandalone(std::u16string_view html);
   std::string finished() &&;
 
  private:
+  // The text written so far onto the page, unless it must stay (see BlockWriter).
+  void encodeWritten();
+
   std::string page_;
   std::u16string piece_;
   std::unique_ptr<BlockWriter> blocks_;

@@ -11,6 +11,7 @@
 #include "markdown/MathBlockParser.hpp"
 #include "markdown/ParagraphParser.hpp"
 #include "platform/Graphemes.hpp"
+#include "platform/Heap.hpp"
 #include "platform/Text.hpp"
 #include "platform/UnitSearch.hpp"
 
@@ -192,8 +193,13 @@ std::vector<bool> fencedCodeLines(std::u16string_view text) {
 
 void parseBlocks(std::span<std::u16string_view> lines,
                  const std::function<void(std::vector<ExportBlock>& blocks, std::size_t firstLine)>& take) {
-  std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
-  BlockLevel level{0, tablePaddingBudget};
+  parseBlocks(lines, take, MarkdownTableParser::maximumPaddingCells);
+}
+
+void parseBlocks(std::span<std::u16string_view> lines,
+                 const std::function<void(std::vector<ExportBlock>& blocks, std::size_t firstLine)>& take,
+                 std::size_t paddingBudget) {
+  BlockLevel level{0, paddingBudget};
   std::vector<ExportBlock> blocks;
   std::size_t i = 0;
   while (i < lines.size()) {
@@ -203,6 +209,51 @@ void parseBlocks(std::span<std::u16string_view> lines,
     take(blocks, first);
     blocks.clear();
   }
+}
+
+std::vector<BlockChunk> blockChunks(std::u16string_view text, std::size_t length) {
+  std::vector<std::u16string_view> lines = splitLines(text);
+  FencedLines fenced{lines.data(), std::vector<bool>(lines.size(), false)};
+  std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
+  BlockLevel level{0, tablePaddingBudget, &fenced};
+  std::vector<BlockChunk> chunks;
+  BlockChunk chunk;
+  std::vector<ExportBlock> scratch;  // the walk builds math blocks all the same
+  for (std::size_t i = 0; i < lines.size(); scratch.clear()) {
+    // A top-level block's first line is still as split: only the lines a block consumes are
+    // rewritten.
+    auto start = static_cast<std::size_t>(lines[i].data() - text.data());
+    if (chunk.lineCount > 0 && start - chunk.begin >= length) {
+      chunk.end = start;
+      chunks.push_back(chunk);
+      chunk = BlockChunk{start, 0, 0};
+    }
+    std::size_t next = parseBlockAt(lines, i, level, scratch);
+    chunk.lineCount += next - i;
+    i = next;
+  }
+  chunk.end = text.size();
+  chunks.push_back(chunk);
+  // Freed, the lines' memory would stay resident with the allocator next to the page to come.
+  Heap::discardPages(lines.data(), lines.data() + lines.size());
+  return chunks;
+}
+
+ChunkBlocks parseChunk(std::u16string_view text, const BlockChunk& chunk) {
+  std::size_t end = chunk.end < text.size() ? UnitSearch::find<u'\n'>(text, chunk.end) : text.size();
+  std::vector<std::u16string_view> lines = splitLines(text.substr(chunk.begin, end - chunk.begin));
+  std::size_t tablePaddingBudget = MarkdownTableParser::maximumPaddingCells;
+  BlockLevel level{0, tablePaddingBudget};
+  ChunkBlocks parsed;
+  std::size_t i = 0;
+  while (i < chunk.lineCount) {
+    std::size_t before = parsed.blocks.size();
+    i = parseBlockAt(lines, i, level, parsed.blocks);
+    if (parsed.blocks.size() > before) parsed.ends.push_back(parsed.blocks.size());
+  }
+  parsed.paddingSpent = MarkdownTableParser::maximumPaddingCells - tablePaddingBudget;
+  parsed.whole = i == chunk.lineCount;
+  return parsed;
 }
 
 std::vector<ExportBlock> parseBlocks(std::span<const std::u16string_view> lines) {

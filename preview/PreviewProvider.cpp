@@ -5,11 +5,13 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "html/MarkdownHTMLWriter.hpp"
 #include "markdown/ExportMarkdownParser.hpp"
 #include "markdown/MarkdownFrontMatterParser.hpp"
+#include "markdown/ParallelBlockParser.hpp"
 #include "platform/FileSystem.hpp"
 #include "platform/Heap.hpp"
 #include "platform/PreviewAdditions.hpp"
@@ -149,31 +151,69 @@ std::u16string parsedText(std::u16string text) {
   return resolved;
 }
 
-// The page, written while the document is parsed: each top-level block is dropped once written,
-// and the memory of the text and the lines already parsed is given back as the page grows, so
-// that neither the document nor the whole text is held next to the whole page.
-template <class Page>
-auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder) {
-  MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
-  text = parsedText(std::move(text));
-  Page page(writer);
+// The blocks of the text, in turn, handed to `take` as they come. The memory of the text and the
+// lines already parsed is given back as the page grows, so that neither the document nor the
+// whole text is held next to the whole page.
+void parseInTurn(const std::u16string& text, const std::function<void(std::span<ExportBlock>)>& take) {
   std::vector<std::u16string_view> lines = ExportMarkdownParser::splitLines(text);
   // Here the peak is reached, at the end: pages of 4 KiB, which are worth their time.
   PassedMemory<char16_t, Heap::discardPages> passedText(text);
   PassedMemory<std::u16string_view, Heap::discardPages> passedLines(lines);
   ExportMarkdownParser::parseBlocks(lines, [&](std::vector<ExportBlock>& blocks, std::size_t first) {
-    page.append(blocks);
+    take(blocks);
     passedText.passed(lines[first].data());
     passedLines.passed(lines.data() + first);
   });
+}
+
+// Each step's blocks whose HTML depends on nothing else on the page, written by the helper
+// thread that parsed them.
+using StandaloneHTML = std::vector<std::optional<std::u16string>>;
+
+template <class Page>
+void writeInParallel(const std::u16string& text, const PreviewProvider::Parallelism& parallelism,
+                     const MarkdownHTMLWriter& writer, Page& page) {
+  PassedMemory<char16_t, Heap::discardPages> passedText(text);
+  auto prepare = [&](std::span<ExportBlock> blocks) {
+    StandaloneHTML written;
+    written.reserve(blocks.size());
+    for (const ExportBlock& block : blocks) written.push_back(writer.standaloneHTML(block));
+    return written;
+  };
+  auto take = [&](std::span<ExportBlock> blocks, StandaloneHTML& written) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      if (written[i])
+        page.appendStandalone(*written[i]);
+      else
+        page.append(blocks.subspan(i, 1));
+    }
+  };
+  std::size_t threads = parallelism.threads;
+  if (threads == PreviewProvider::Parallelism::perProcessor)
+    threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+  ExportMarkdownParser::parseBlocksInParallel(text, parallelism.stretchLength, threads, prepare, take,
+                                              [&](const char16_t* position) { passedText.passed(position); });
+}
+
+// The page, written while the document is parsed: each top-level block is dropped once written.
+template <class Page>
+auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
+                 const PreviewProvider::Parallelism& parallelism) {
+  MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
+  text = parsedText(std::move(text));
+  Page page(writer);
+  if (parallelism.threads == 0 || text.size() < parallelism.fromLength)
+    parseInTurn(text, [&](std::span<ExportBlock> blocks) { page.append(blocks); });
+  else
+    writeInParallel(text, parallelism, writer, page);
   return std::move(page).finished();
 }
 
 }  // namespace
 
 std::u16string PreviewProvider::page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
-                                     const URL& folder) {
-  return writtenPage<MarkdownHTMLWriter::Page>(std::move(text), style, std::move(title), folder);
+                                     const URL& folder, const Parallelism& parallelism) {
+  return writtenPage<MarkdownHTMLWriter::Page>(std::move(text), style, std::move(title), folder, parallelism);
 }
 
 std::vector<ExportBlock> PreviewProvider::blocks(std::u16string text) {
@@ -194,7 +234,7 @@ QLPreviewReply PreviewProvider::providePreview(const QLFilePreviewRequest& reque
   // The page is made now and handed over, not copied, when the host asks for it; it asks once,
   // and a second request is an error rather than an empty page.
   auto finished = std::make_shared<std::optional<std::string>>(
-      writtenPage<MarkdownHTMLWriter::PageUTF8>(std::move(text), style, std::move(title), folder));
+      writtenPage<MarkdownHTMLWriter::PageUTF8>(std::move(text), style, std::move(title), folder, parallelism));
   QLPreviewReply reply(UTType::html, CGSize{900, 1100}, [finished](QLPreviewReply&) {
     if (!*finished) throw std::logic_error("the preview's page was handed over already");
     return *std::exchange(*finished, std::nullopt);

@@ -1,7 +1,9 @@
 // The preview extension's principal class: one Markdown file in, one HTML page out.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "markdown/ExportDocument.hpp"
 #include "platform/QuickLook.hpp"
@@ -11,9 +13,22 @@ class PreviewProvider : public QLPreviewProvider, public QLPreviewingController 
  public:
   QLPreviewReply providePreview(const QLFilePreviewRequest& request) override;
 
+  // How a long document is parsed while its page is written: from `fromLength` units of text on,
+  // in stretches of whole top-level blocks of about `stretchLength` units, on `threads` helper
+  // threads (none: the document is parsed in turn, whatever its length). The page is the same.
+  struct Parallelism {
+    // As many helper threads as the processors less one, at most three: the page's writing on
+    // the calling thread takes about half as long as the parse, so more seldom pay.
+    static constexpr std::size_t perProcessor = static_cast<std::size_t>(-1);
+    std::size_t fromLength = 0, stretchLength = 0, threads = 0;
+  };
+  // Below 64 Ki units, starting threads costs more than it saves. The stretches are short, so
+  // that those parsed ahead of the page hold little.
+  static constexpr Parallelism parallelism{std::size_t{1} << 16, std::size_t{1} << 14, Parallelism::perProcessor};
+
   // The pipeline after reading: settings style, title and folder in; the finished page out.
   static std::u16string page(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title,
-                             const URL& folder);
+                             const URL& folder, const Parallelism& parallelism = PreviewProvider::parallelism);
 
   // The text stages and the block parser: decoded text in, the document's blocks out.
   static std::vector<ExportBlock> blocks(std::u16string text);
