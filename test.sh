@@ -5,7 +5,8 @@
 #      the pages in a real browser, and the Debian package;
 #   2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer: all tests again, and
 #      each fuzz target for QUORVEL_FUZZ_SECONDS (120) seconds, the targets side by side;
-#   3. ThreadSanitizer builds of the concurrency tests (parallel previews, the Dock plug-in).
+#   3. ThreadSanitizer builds of the concurrency tests (parallel previews, a document parsed on
+#      several threads, the Dock plug-in).
 # QUORVEL_QUICK=1 runs the first stage only.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -45,6 +46,6 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 stage "thread sanitizer: concurrency tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread \
   -DQUORVEL_BUILD_BENCHMARKS=OFF -DQUORVEL_WERROR=ON >/dev/null
-cmake --build build/tsan --target preview_tests
-ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R 'Concurrency'
+cmake --build build/tsan --target preview_tests platform_tests
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R 'Concurrency|PreviewPipeline|ParallelPage|OrderedWork'
 if [[ -x scripts/tsan-dock.sh ]]; then scripts/tsan-dock.sh; fi

@@ -5,7 +5,8 @@
 //   bit 2  write math as MathML.
 // The page written straight in UTF-8 must be the UTF-16 page, encoded; a page without images,
 // diagrams or MathML must be at most 100 times the document plus 4 MiB; no file outside the
-// image folder is ever embedded.
+// image folder is ever embedded; parsed in stretches of single top-level blocks on helper
+// threads, the document has the page it has when parsed in turn.
 #include <unistd.h>
 
 #include <cstddef>
@@ -63,17 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.embedsLocalImages = true;
     writer.maximumEmbeddedImageBytes = PreviewProvider::maximumEmbeddedImageBytes;
   }
-  if (options & drawsDiagrams) writer.renderDiagram = [](const std::u16string& source) { return MermaidRenderer::svg(source); };
+  if (options & drawsDiagrams)
+    writer.renderDiagram = [](const std::u16string& source) { return MermaidRenderer::svg(source); };
   if (options & writesMathML) writer.renderMathMarkup = TeXToMathML::convert;
 
-  ExportDocument document{PreviewProvider::blocks(PreviewProvider::decodedText(bytes))};
+  std::u16string text = PreviewProvider::decodedText(bytes);
+  ExportDocument document{PreviewProvider::blocks(text)};
   std::u16string page = writer.html(document);
   if (!std::u16string_view(page).ends_with(u"</html>\n")) __builtin_trap();
   std::string utf8 = writer.htmlUTF8(document);
   if (utf8 != Text::toUTF8(page)) __builtin_trap();
-  if (!(options & (embedsImages | drawsDiagrams | writesMathML)) && utf8.size() > 100 * bytes.size() + (4u << 20)) __builtin_trap();
+  if (!(options & (embedsImages | drawsDiagrams | writesMathML)) && utf8.size() > 100 * bytes.size() + (4u << 20))
+    __builtin_trap();
   // The file next to the folder is never embedded ("OUTSIDE" in Base64).
   constexpr std::string_view leaked = "base64,T1VUU0lERQ==";
   if (utf8.find(leaked) != std::string::npos && bytes.find(leaked) == std::string_view::npos) __builtin_trap();
+
+  auto pageOf = [&](const PreviewProvider::Parallelism& parallelism) {
+    return PreviewProvider::page(text, writer.style, writer.title, *writer.baseURL, parallelism);
+  };
+  if (pageOf({0, 1, 2}) != pageOf({})) __builtin_trap();
   return 0;
 }

@@ -8,7 +8,8 @@ bool agreesWithParseInTurn(const ChunkBlocks& parsed, std::size_t& spent) {
   // Parsed from a whole budget, the stretch was refused no padding while it spent no more than
   // leaves room for the widest padding of a row; in turn neither, while the stretches before it
   // and it spent no more than that together.
-  constexpr std::size_t spendable = MarkdownTableParser::maximumPaddingCells - MarkdownTableParser::maximumPaddedColumns;
+  constexpr std::size_t spendable = MarkdownTableParser::maximumPaddingCells -
+                                    MarkdownTableParser::maximumPaddedColumns;
   if (!parsed.whole || parsed.paddingSpent > spendable - spent) return false;
   spent += parsed.paddingSpent;
   return true;

@@ -41,8 +41,8 @@ void forEachStep(ChunkBlocks& parsed, F f) {
 // where the text not yet taken begins, once the text before it is read no more. A stretch whose
 // blocks could differ from those of the parse in turn is parsed again in turn, with all after it.
 template <class Prepare, class Take>
-void parseBlocksInParallel(std::u16string_view text, std::size_t stretchLength, std::size_t threads,
-                           Prepare prepare, Take take, const std::function<void(const char16_t*)>& passed) {
+void parseBlocksInParallel(std::u16string_view text, std::size_t stretchLength, std::size_t threads, Prepare prepare,
+                           Take take, const std::function<void(const char16_t*)>& passed) {
   using Prepared = decltype(prepare(std::span<ExportBlock>()));
   struct Stretch {
     ChunkBlocks parsed;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "html/MarkdownHTMLStyle.hpp"
 #include "markdown/ExportDocument.hpp"
 #include "platform/QuickLook.hpp"
-#include "html/MarkdownHTMLStyle.hpp"
 
 class PreviewProvider : public QLPreviewProvider, public QLPreviewingController {
  public:
