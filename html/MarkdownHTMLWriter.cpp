@@ -55,7 +55,7 @@ MarkdownHTMLWriter::Page::~Page() = default;
 
 void MarkdownHTMLWriter::Page::append(std::span<const ExportBlock> blocks) { blocks_->append(blocks); }
 
-void MarkdownHTMLWriter::Page::appendStandalone(std::u16string_view html) { page_ += html; }
+void MarkdownHTMLWriter::Page::appendStandalone(const Piece& piece) { page_ += piece; }
 
 std::u16string MarkdownHTMLWriter::Page::finished() && {
   page_ += pageEnd;
@@ -80,9 +80,17 @@ void MarkdownHTMLWriter::PageUTF8::append(std::span<const ExportBlock> blocks) {
   }
 }
 
-void MarkdownHTMLWriter::PageUTF8::appendStandalone(std::u16string_view html) {
+MarkdownHTMLWriter::PageUTF8::Piece MarkdownHTMLWriter::PageUTF8::piece(std::u16string_view html) {
+  return Text::toUTF8(html);
+}
+
+void MarkdownHTMLWriter::PageUTF8::appendStandalone(const Piece& piece) {
+  if (blocks_->keepsWrittenText()) {
+    piece_ += Text::fromUTF8(piece);
+    return;
+  }
   encodeWritten();
-  piece_ += html;
+  page_ += piece;
 }
 
 void MarkdownHTMLWriter::PageUTF8::encodeWritten() {

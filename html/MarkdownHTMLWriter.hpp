@@ -73,8 +73,11 @@ class MarkdownHTMLWriter::Page {
   Page& operator=(const Page&) = delete;
 
   void append(std::span<const ExportBlock> blocks);
-  // A block's HTML from `standaloneHTML`, in the block's place.
-  void appendStandalone(std::u16string_view html);
+  // A block's HTML from `standaloneHTML` as the page holds it (made on any thread), and that piece
+  // in the block's place.
+  using Piece = std::u16string;
+  static Piece piece(std::u16string html) { return html; }
+  void appendStandalone(const Piece& piece);
   std::u16string finished() &&;
 
  private:
@@ -92,7 +95,10 @@ class MarkdownHTMLWriter::PageUTF8 {
   PageUTF8& operator=(const PageUTF8&) = delete;
 
   void append(std::span<const ExportBlock> blocks);
-  void appendStandalone(std::u16string_view html);
+  // In UTF-8: a block's HTML starts and ends with markup, so it encodes alone as within the page.
+  using Piece = std::string;
+  static Piece piece(std::u16string_view html);
+  void appendStandalone(const Piece& piece);
   std::string finished() &&;
 
  private:

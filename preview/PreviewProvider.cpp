@@ -167,20 +167,21 @@ void parseInTurn(const std::u16string& text, const std::function<void(std::span<
 }
 
 // Each step's blocks whose HTML depends on nothing else on the page, written by the helper
-// thread that parsed them.
-using StandaloneHTML = std::vector<std::optional<std::u16string>>;
+// thread that parsed them, as the page holds it.
+template <class Page>
+using StandaloneHTML = std::vector<std::optional<typename Page::Piece>>;
 
 template <class Page>
 void writeInParallel(const std::u16string& text, const PreviewProvider::Parallelism& parallelism,
                      const MarkdownHTMLWriter& writer, Page& page) {
   PassedMemory<char16_t, Heap::discardPages> passedText(text);
   auto prepare = [&](std::span<ExportBlock> blocks) {
-    StandaloneHTML written;
-    written.reserve(blocks.size());
-    for (const ExportBlock& block : blocks) written.push_back(writer.standaloneHTML(block));
+    StandaloneHTML<Page> written(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+      if (auto html = writer.standaloneHTML(blocks[i])) written[i] = Page::piece(std::move(*html));
     return written;
   };
-  auto take = [&](std::span<ExportBlock> blocks, StandaloneHTML& written) {
+  auto take = [&](std::span<ExportBlock> blocks, StandaloneHTML<Page>& written) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       if (written[i])
         page.appendStandalone(*written[i]);
