@@ -5,7 +5,7 @@
 //   bit 2  write math as MathML.
 // The page written straight in UTF-8 must be the UTF-16 page, encoded; a page without images,
 // diagrams or MathML must be at most 100 times the document plus 4 MiB; no file outside the
-// image folder is ever embedded; parsed in stretches of single top-level blocks on helper
+// image folder is ever embedded; parsed in chunks of single top-level blocks on helper
 // threads, the document has the page it has when parsed in turn.
 #include <unistd.h>
 

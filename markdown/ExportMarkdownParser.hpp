@@ -29,26 +29,26 @@ void parseBlocks(std::span<std::u16string_view> lines,
 void parseBlocks(std::span<std::u16string_view> lines,
                  const std::function<void(std::vector<ExportBlock>& blocks, std::size_t firstLine)>& take);
 
-// A stretch of a text made of whole top-level blocks: from `begin`, where a line starts, to
-// `end`, where the next stretch's first line starts (the text's end for the last stretch), of
+// A chunk of a text made of whole top-level blocks: from `begin`, where a line starts, to
+// `end`, where the next chunk's first line starts (the text's end for the last chunk), of
 // `lineCount` lines.
 struct BlockChunk {
   std::size_t begin = 0, end = 0, lineCount = 0;
 };
 
-// The text cut into stretches of whole top-level blocks, each at least `length` units long but
+// The text cut into chunks of whole top-level blocks, each at least `length` units long but
 // the last, by the block parser's own walk over the top-level blocks (which builds no block), so
 // that each can be parsed on its own.
 std::vector<BlockChunk> blockChunks(std::u16string_view text, std::size_t length);
 
-// The blocks of one stretch of the text, parsed on their own from a whole padding budget.
+// The blocks of one chunk of the text, parsed on their own from a whole padding budget.
 struct ChunkBlocks {
   std::vector<ExportBlock> blocks;
   std::vector<std::size_t> ends;  // where the blocks of each step of `parseBlocks` end
   std::size_t paddingSpent = 0;   // table padding cells, of `MarkdownTableParser::maximumPaddingCells`
-  // The last block ended where the stretch ends. The parse sees the stretch's lines and the line
+  // The last block ended where the chunk ends. The parse sees the chunk's lines and the line
   // after them, as the whole document's parse sees them: when the last block ends elsewhere,
-  // the stretch was no stretch of whole blocks, and its blocks are not the document's.
+  // the chunk was no chunk of whole blocks, and its blocks are not the document's.
   bool whole = false;
 };
 ChunkBlocks parseChunk(std::u16string_view text, const BlockChunk& chunk);

@@ -5,8 +5,8 @@
 namespace ExportMarkdownParser {
 
 bool agreesWithParseInTurn(const ChunkBlocks& parsed, std::size_t& spent) {
-  // Parsed from a whole budget, the stretch was refused no padding while it spent no more than
-  // leaves room for the widest padding of a row; in turn neither, while the stretches before it
+  // Parsed from a whole budget, the chunk was refused no padding while it spent no more than
+  // leaves room for the widest padding of a row; in turn neither, while the chunks before it
   // and it spent no more than that together.
   constexpr std::size_t spendable = MarkdownTableParser::maximumPaddingCells -
                                     MarkdownTableParser::maximumPaddedColumns;

@@ -192,7 +192,7 @@ void writeInParallel(const std::u16string& text, const PreviewProvider::Parallel
   std::size_t threads = parallelism.threads;
   if (threads == PreviewProvider::Parallelism::perProcessor)
     threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
-  ExportMarkdownParser::parseBlocksInParallel(text, parallelism.stretchLength, threads, prepare, take,
+  ExportMarkdownParser::parseBlocksInParallel(text, parallelism.chunkLength, threads, prepare, take,
                                               [&](const char16_t* position) { passedText.passed(position); });
 }
 

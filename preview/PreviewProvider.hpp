@@ -14,15 +14,15 @@ class PreviewProvider : public QLPreviewProvider, public QLPreviewingController 
   QLPreviewReply providePreview(const QLFilePreviewRequest& request) override;
 
   // How a long document is parsed while its page is written: from `fromLength` units of text on,
-  // in stretches of whole top-level blocks of about `stretchLength` units, on `threads` helper
+  // in chunks of whole top-level blocks of about `chunkLength` units, on `threads` helper
   // threads (none: the document is parsed in turn, whatever its length). The page is the same.
   struct Parallelism {
     // As many helper threads as the processors less one, at most three: the page's writing on
     // the calling thread takes about half as long as the parse, so more seldom pay.
     static constexpr std::size_t perProcessor = static_cast<std::size_t>(-1);
-    std::size_t fromLength = 0, stretchLength = 0, threads = 0;
+    std::size_t fromLength = 0, chunkLength = 0, threads = 0;
   };
-  // Below 64 Ki units, starting threads costs more than it saves. The stretches are short, so
+  // Below 64 Ki units, starting threads costs more than it saves. The chunks are short, so
   // that those parsed ahead of the page hold little.
   static constexpr Parallelism parallelism{std::size_t{1} << 16, std::size_t{1} << 14, Parallelism::perProcessor};
 

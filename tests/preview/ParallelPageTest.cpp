@@ -1,5 +1,5 @@
-// A document parsed in stretches on helper threads, its paragraphs and code written ahead there,
-// has the page it has when parsed in turn: the stretches as short as one top-level block each.
+// A document parsed in chunks on helper threads, its paragraphs and code written ahead there,
+// has the page it has when parsed in turn: the chunks as short as one top-level block each.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,7 @@ void expectThePageInTurn(const std::u16string& text, const std::string& where) {
   std::u16string inTurn = pageOf(text, Parallelism{});
   for (Parallelism parallelism : {Parallelism{0, 1, 1}, Parallelism{0, 1, 3}, Parallelism{0, 200, 2}})
     EXPECT_EQ(pageOf(text, parallelism), inTurn)
-        << where << ", stretches of " << parallelism.stretchLength << " on " << parallelism.threads << " threads";
+        << where << ", chunks of " << parallelism.chunkLength << " on " << parallelism.threads << " threads";
 }
 
 TEST(ParallelPage, EveryCaseDocumentAloneAndAllTogether) {
@@ -34,8 +34,8 @@ TEST(ParallelPage, EveryCaseDocumentAloneAndAllTogether) {
   expectThePageInTurn(all, "all cases in one document");
 }
 
-// Stretches that end where a block looks at the next line, or where a block runs on to the end.
-TEST(ParallelPage, StretchesEndWhereBlocksLookAhead) {
+// Chunks that end where a block looks at the next line, or where a block runs on to the end.
+TEST(ParallelPage, ChunksEndWhereBlocksLookAhead) {
   const char16_t* documents[] = {
       u"para\n===\n\npara\n---\nnext\n",
       u"- a\n\n\n- b\n\n\n  more\n\n\nafter\n",
@@ -48,7 +48,7 @@ TEST(ParallelPage, StretchesEndWhereBlocksLookAhead) {
   for (const char16_t* document : documents) expectThePageInTurn(document, Text::toUTF8(document));
 }
 
-// The document's one budget of table padding runs out part way: the stretches parsed from a whole
+// The document's one budget of table padding runs out part way: the chunks parsed from a whole
 // budget each are parsed again in turn from there.
 TEST(ParallelPage, TablesThatSpendThePaddingBudgetAsInTurn) {
   std::u16string header = u"|", delimiter = u"|";
