@@ -1,6 +1,7 @@
 #include "preview/PreviewProvider.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -172,7 +173,7 @@ template <class Page>
 using StandaloneHTML = std::vector<std::optional<typename Page::Piece>>;
 
 template <class Page>
-void writeInParallel(const std::u16string& text, const PreviewProvider::Parallelism& parallelism,
+void writeInParallel(const std::u16string& text, const PreviewProvider::Parallelism& parallelism, std::size_t threads,
                      const MarkdownHTMLWriter& writer, Page& page) {
   PassedMemory<char16_t, Heap::discardPages> passedText(text);
   auto prepare = [&](std::span<ExportBlock> blocks) {
@@ -189,24 +190,39 @@ void writeInParallel(const std::u16string& text, const PreviewProvider::Parallel
         page.append(blocks.subspan(i, 1));
     }
   };
-  std::size_t threads = parallelism.threads;
-  if (threads == PreviewProvider::Parallelism::perProcessor)
-    threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
   ExportMarkdownParser::parseBlocksInParallel(text, parallelism.chunkLength, threads, prepare, take,
                                               [&](const char16_t* position) { passedText.passed(position); });
+}
+
+// The pages being written at once, by previews of several files.
+std::atomic<std::size_t> pagesInProgress{0};
+
+struct PageInProgress {
+  PageInProgress() { ++pagesInProgress; }
+  ~PageInProgress() { --pagesInProgress; }
+  PageInProgress(const PageInProgress&) = delete;
+  PageInProgress& operator=(const PageInProgress&) = delete;
+};
+
+std::size_t helperThreads(const PreviewProvider::Parallelism& parallelism) {
+  if (parallelism.threads != PreviewProvider::Parallelism::perProcessor) return parallelism.threads;
+  std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  return std::min<std::size_t>(processors / std::max<std::size_t>(1, pagesInProgress) - 1, 3);
 }
 
 // The page, written while the document is parsed: each top-level block is dropped once written.
 template <class Page>
 auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
                  const PreviewProvider::Parallelism& parallelism) {
+  PageInProgress inProgress;
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   text = parsedText(std::move(text));
   Page page(writer);
-  if (parallelism.threads == 0 || text.size() < parallelism.fromLength)
+  std::size_t threads = text.size() < parallelism.fromLength ? 0 : helperThreads(parallelism);
+  if (threads == 0)
     parseInTurn(text, [&](std::span<ExportBlock> blocks) { page.append(blocks); });
   else
-    writeInParallel(text, parallelism, writer, page);
+    writeInParallel(text, parallelism, threads, writer, page);
   return std::move(page).finished();
 }
 
