@@ -1,6 +1,7 @@
 // Pieces of work done on helper threads and taken in order on the calling thread.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -11,12 +12,12 @@
 
 namespace OrderedWork {
 
-// Calls `work(k)` for k from 0 below `count` on `threads` helper threads and hands each result to
-// `take(k, result)` on the calling thread, in the order of k. At most `window` results are made
-// and not yet taken, so a slow taker holds few of them. `take` returns false to refuse a result
-// and all after it; run then stops the helpers and returns the number of results accepted
-// (`count` when all were). What `work` or `take` throws is thrown here once the helpers have
-// stopped.
+// Calls `work(k)` for k from 0 below `count` on `threads` helper threads (one at least) and hands
+// each result to `take(k, result)` on the calling thread, in the order of k. At most `window`
+// results are made and not yet taken, so a slow taker holds few of them. `take` returns false to
+// refuse a result and all after it; run then stops the helpers and returns the number of results
+// accepted (`count` when all were). What `work` or `take` throws is thrown here once the helpers
+// have stopped.
 template <class Result, class Work, class Take>
 std::size_t run(std::size_t count, std::size_t threads, std::size_t window, Work work, Take take) {
   struct Slot {
@@ -48,6 +49,7 @@ std::size_t run(std::size_t count, std::size_t threads, std::size_t window, Work
     }
   };
 
+  threads = std::max<std::size_t>(threads, 1);
   std::vector<std::thread> helpers;
   auto stop = [&] {
     {

@@ -206,8 +206,8 @@ struct PageInProgress {
 
 std::size_t helperThreads(const PreviewProvider::Parallelism& parallelism) {
   if (parallelism.threads != PreviewProvider::Parallelism::perProcessor) return parallelism.threads;
-  std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-  return std::min<std::size_t>(processors / std::max<std::size_t>(1, pagesInProgress) - 1, 3);
+  std::size_t share = std::thread::hardware_concurrency() / std::max<std::size_t>(1, pagesInProgress);
+  return share > 1 ? std::min<std::size_t>(share - 1, 3) : 0;
 }
 
 // The page, written while the document is parsed: each top-level block is dropped once written.
