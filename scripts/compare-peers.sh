@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process comparison with other Markdown engines on the same generated documents:
-# median time, throughput, peak memory, and our ratio to each. Usage: scripts/compare-peers.sh [SIZE...]
+# Whole-process comparison with other Markdown engines on the same generated documents: median
+# time, throughput, median peak memory, and our ratio to each.
+# Usage: scripts/compare-peers.sh [SIZE...]
 # Every size has the realistic document; sizes up to 10 KB, which measure start-up more than
 # Markdown, and the largest also have the notes-shaped one; the largest has all variants.
 set -euo pipefail
@@ -34,9 +35,12 @@ for size in "${sizes[@]}"; do
     # Without a shell: on the small documents its start-up is as long as a whole preview, too long
     # to subtract. pulldown-cmark reads standard input only, so it alone runs through sh.
     hyperfine -N --style none --warmup 3 --min-runs 10 --export-json "$work/times-$variant-$size.json" "${args[@]}" >/dev/null
+    # The median peak of five runs: a peak moves by a huge page or two from run to run.
     : > "$work/memory-$variant-$size.txt"
     for name in "${names[@]}"; do
-      kb=$( { /usr/bin/time -f '%M' sh -c "${commands[$name]} > /dev/null"; } 2>&1 | tail -1)
+      kb=$(for run in 1 2 3 4 5; do
+        { /usr/bin/time -f '%M' sh -c "${commands[$name]} > /dev/null"; } 2>&1 | tail -1
+      done | sort -n | sed -n 3p)
       echo "$name $kb" >> "$work/memory-$variant-$size.txt"
     done
     python3 scripts/compare-table.py "$doc" "$work/times-$variant-$size.json" "$work/memory-$variant-$size.txt"
