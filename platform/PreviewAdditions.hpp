@@ -1,7 +1,9 @@
-// Renderers that the host's command line adds to every page. Set once by the host before the
-// first request and only read afterwards, so the worker threads share them without locking.
+// Renderers that the host's command line adds to every page, and how the host runs its requests.
+// Set once by the host before the first request and only read afterwards, so the worker threads
+// share them without locking.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +13,10 @@ struct PreviewAdditions {
   std::function<std::optional<std::u16string>(const std::u16string& source)> renderDiagram;
   // TeX source in, a MathML element out; empty unless the host was asked for math.
   std::function<std::optional<std::u16string>(const std::u16string& latex, bool isInline)> renderMathMarkup;
+
+  // How many previews the host runs at once, one on each of its worker threads: their pages share
+  // the processors that parse long documents.
+  std::size_t previewsAtOnce = 1;
 
   static PreviewAdditions& shared();
 };

@@ -1,7 +1,6 @@
 #include "preview/PreviewProvider.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -194,19 +193,10 @@ void writeInParallel(const std::u16string& text, const PreviewProvider::Parallel
                                               [&](const char16_t* position) { passedText.passed(position); });
 }
 
-// The pages being written at once, by previews of several files.
-std::atomic<std::size_t> pagesInProgress{0};
-
-struct PageInProgress {
-  PageInProgress() { ++pagesInProgress; }
-  ~PageInProgress() { --pagesInProgress; }
-  PageInProgress(const PageInProgress&) = delete;
-  PageInProgress& operator=(const PageInProgress&) = delete;
-};
-
 std::size_t helperThreads(const PreviewProvider::Parallelism& parallelism) {
   if (parallelism.threads != PreviewProvider::Parallelism::perProcessor) return parallelism.threads;
-  std::size_t share = std::thread::hardware_concurrency() / std::max<std::size_t>(1, pagesInProgress);
+  std::size_t previews = std::max<std::size_t>(PreviewAdditions::shared().previewsAtOnce, 1);
+  std::size_t share = std::thread::hardware_concurrency() / previews;
   return share > 1 ? std::min<std::size_t>(share - 1, 3) : 0;
 }
 
@@ -214,7 +204,6 @@ std::size_t helperThreads(const PreviewProvider::Parallelism& parallelism) {
 template <class Page>
 auto writtenPage(std::u16string text, const MarkdownHTMLStyle& style, std::u16string title, const URL& folder,
                  const PreviewProvider::Parallelism& parallelism) {
-  PageInProgress inProgress;
   MarkdownHTMLWriter writer = pageWriter(style, std::move(title), folder, text.size());
   text = parsedText(std::move(text));
   Page page(writer);

@@ -17,10 +17,10 @@ class PreviewProvider : public QLPreviewProvider, public QLPreviewingController 
   // in chunks of whole top-level blocks of about `chunkLength` units, on `threads` helper
   // threads (none: the document is parsed in turn, whatever its length). The page is the same.
   struct Parallelism {
-    // The processors shared among the pages being written at once, less the page's own thread,
-    // at most three: the page's writing on the calling thread takes about half as long as the
-    // parse, so more seldom pay. Pages written on every processor already get none: threads
-    // beyond the processors would only cost their switches and their hand-offs.
+    // The processors shared among the previews the host runs at once, less the page's own
+    // thread, at most three: the page's writing on the calling thread takes about half as long as
+    // the parse, so more seldom pay. Previews on every processor already get none: threads beyond
+    // the processors would only cost their switches and their hand-offs.
     static constexpr std::size_t perProcessor = static_cast<std::size_t>(-1);
     std::size_t fromLength = 0, chunkLength = 0, threads = 0;
   };

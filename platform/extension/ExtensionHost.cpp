@@ -199,6 +199,7 @@ bool runAll(const std::vector<Job>& jobs) {
   std::size_t count = jobs.size() < 2
                           ? jobs.size()
                           : std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+  PreviewAdditions::shared().previewsAtOnce = std::max<std::size_t>(count, 1);
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < count; ++t) pool.emplace_back(worker);
   worker();
