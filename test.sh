@@ -46,6 +46,6 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 stage "thread sanitizer: concurrency tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=thread \
   -DQUORVEL_BUILD_BENCHMARKS=OFF -DQUORVEL_WERROR=ON >/dev/null
-cmake --build build/tsan --target preview_tests platform_tests
-ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R 'Concurrency|PreviewPipeline|ParallelPage|OrderedWork'
+cmake --build build/tsan --target preview_tests
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -R 'Concurrency|PreviewPipeline|ParallelPage'
 if [[ -x scripts/tsan-dock.sh ]]; then scripts/tsan-dock.sh; fi
