@@ -11,6 +11,10 @@
 
 namespace {
 
+// The blocks whose markup depends on nothing else on the page.
+template <class Case>
+constexpr bool standsAlone = std::is_same_v<Case, ExportBlock::Paragraph> || std::is_same_v<Case, ExportBlock::Code>;
+
 void appendStandalone(std::u16string& out, const ExportBlock::Paragraph& paragraph,
                       const MarkdownHTMLWriterOptions& writer) {
   out += u"<p>";
@@ -29,7 +33,7 @@ std::optional<std::u16string> BlockWriter::standaloneHTML(const ExportBlock& blo
   return std::visit(
       [&](const auto& value) -> std::optional<std::u16string> {
         using Case = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<Case, ExportBlock::Paragraph> || std::is_same_v<Case, ExportBlock::Code>) {
+        if constexpr (standsAlone<Case>) {
           std::u16string html;
           appendStandalone(html, value, writer);
           return html;
@@ -68,7 +72,7 @@ void BlockWriter::appendBlock(const ExportBlock& block, std::vector<Frame>& stac
         using Case = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<Case, ExportBlock::Heading>) {
           appendHeading(value);
-        } else if constexpr (std::is_same_v<Case, ExportBlock::Paragraph> || std::is_same_v<Case, ExportBlock::Code>) {
+        } else if constexpr (standsAlone<Case>) {
           appendStandalone(out_, value, writer_);
         } else if constexpr (std::is_same_v<Case, ExportBlock::List>) {
           openList(value, stack);
